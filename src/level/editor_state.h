@@ -12,9 +12,9 @@ struct EditorState {
   int32_t ViewMode = 1;     // 1 top and sides, 2 top only, 3 sides only
   int32_t Zoom = 3;         // pixels on a cell's edge: 1, 2 or 3
   int32_t GridVisible = 0;  // 1: cell outlines drawn
-  int32_t SliceX = 0;       // 0..255, the plane of side view A
-  int32_t SliceY = 0;       // 0..255, the plane of side view B
-  int32_t Layer = 0;        // 0..64, the plane of the top view
+  int32_t SliceX = 0;       // 0..width - 1, the plane of side view A
+  int32_t SliceY = 0;       // 0..length - 1, the plane of side view B
+  int32_t Layer = 0;        // 0..height, the plane of the top view (height: the plane above the top)
   int32_t CurrentTile = 0;  // what painting writes
   int32_t ClickLatch = 0;   // 1 while the press that made the last click is held
   int32_t MouseX = 0;       // the last mouse reading; all four -1 when unreadable
@@ -23,9 +23,13 @@ struct EditorState {
   int32_t MouseWheel = 0;
   int32_t ViewOriginX = 10;  // the pixel at the views' top-left corner
   int32_t ViewOriginY = 30;
+  // Of a level larger than the views show, the first cell shown along x, y
+  // and the height (the arrow keys and Page Up and Down move them).
+  int32_t PanX = 0, PanY = 0, PanZ = 0;
   // A rectangle fill under way, while the right button is held: the view it
   // is on (None when there is none) and, in that view's plane, the cell of
-  // the press and the cell under the pointer now (held within the view).
+  // the press and the cell under the pointer now (held within the part
+  // shown), in the level's coordinates.
   SliceView FillView = SliceView::None;
   int32_t FillFromH = 0, FillFromV = 0;
   int32_t FillToH = 0, FillToV = 0;
