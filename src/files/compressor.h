@@ -1,6 +1,11 @@
-// The external compressor that turns a level into its gzip form and back:
-// the system's gzip, or gzip.exe in the working folder where the user chose
-// that folder and its program.
+// The external compressor that turns a level into its gzip form and back.
+// The compressor is the system's gzip, gzip.exe in the working folder where
+// the user chose that folder and its program, or the program that
+// TERRAFIX_COMPRESSOR names; each takes gzip's options. Where it is the
+// system's gzip and libdeflate's tools are installed, those do the work
+// instead, several times faster, into files no larger: libdeflate-gzip
+// writes, and libdeflate-gunzip reads, within the memory the level's start
+// promises, with gzip giving the account of any load it cannot do.
 #pragma once
 
 #include <cstdint>
@@ -14,21 +19,33 @@
 namespace terrafix {
 
 constexpr const char* CompressorName = "gzip.exe";
+// The variable that names another compressor: a program on the search path,
+// or a path to one, that takes gzip's options.
+constexpr const char* CompressorVariable = "TERRAFIX_COMPRESSOR";
 
 // Whether ./gzip.exe may stand in for the system's gzip: only when the editor
 // was started from a shell in its working folder, with no --desktop and no
 // file to open. Set once at start-up; off until then.
 void AllowFolderCompressor(bool allowed);
 
-// The program file to run; empty when there is none. A ./gzip.exe that is
-// not a runnable regular file is passed over.
+// The compressor: the program file to run, empty when there is none. A
+// ./gzip.exe that is not a runnable regular file is passed over. The
+// messages of a load that fails give its account.
 std::string CompressorProgram();
+
+// The program that compresses: libdeflate-gzip where it stands in for the
+// system's gzip, else the compressor.
+std::string CompressingProgram();
+
+// How hard to work at a compression: a level saved is as small as gzip
+// makes it, or smaller; one kept as the editor ends is kept soon.
+enum class Compression { Saved, Kept };
 
 // Compresses the file `name` into the open file `to`, leaving `name` as it
 // is. Returns the compressor's exit status or a result of run_program.h.
 // Attended, it shares the terminal and Esc typed meanwhile stops it; else
 // (as the editor ends) it touches nothing of the screen.
-int CompressInto(const std::string& name, int to, bool attended = true);
+int CompressInto(const std::string& name, int to, bool attended = true, Compression how = Compression::Saved);
 
 // What the start of an output tells of its limit and the room to make for
 // it (ProgramStreams, run_program.h); none: the limit stands.
