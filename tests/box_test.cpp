@@ -168,7 +168,10 @@ TEST(Box, RandomSequencesEqualTheReference) {
           if (op == 3) region = WholeLevel(level), region.Z0 = region.Z1 = z;
           if (!BoxHolds(region, x, y, z)) region = WholeLevel(level);
           const size_t expected = ReferenceFlood(ref, region, x, y, z, tile);
-          UndoStep s = FloodFill(level, region, x, y, z, tile, changed);
+          // (Every other round with a list of a few runs: the searches of the
+          // region for those it had no room for do the rest.)
+          const size_t mostWaiting = round % 2 == 0 ? MostWaitingSpans : size_t(1 + round % 4);
+          UndoStep s = FloodFill(level, region, x, y, z, tile, changed, mostWaiting);
           EXPECT_EQ(changed, expected);
           EXPECT_EQ(s.BoxBits.size(), (BoxCells(region) + 7) / 8);
           if (changed > 0) PushStep(history, std::move(s));
@@ -269,6 +272,30 @@ TEST(Box, FloodFillOverAWholeOpenLevel) {
   EXPECT_EQ(std::count(level.Cells.begin(), level.Cells.end(), 0), static_cast<std::ptrdiff_t>(level.Cells.size()));
 }
 
+// A maze (air in three of five cells, at random) filled from one cell
+// through the whole level: with a list of any length, the cells of the
+// reference.
+TEST(Box, FloodFillThroughAMazeWithAShortListOfRuns) {
+  std::mt19937 random(36);
+  Level level;
+  level.Width = 61, level.Length = 47, level.Height = 13;
+  level.Cells.resize(size_t(61) * 47 * 13);
+  level.TopPlane.assign(PlanCells(level), 0);
+  for (uint8_t& cell : level.Cells) cell = random() % 5 < 3 ? 0 : 1;
+  level.Cells[0] = 0;
+  Cells reference = CellsOf(level);
+  const size_t expected = ReferenceFlood(reference, WholeLevel(level), 0, 0, 0, 8);
+  ASSERT_GT(expected, level.Cells.size() / 4);
+  for (size_t mostWaiting : {size_t(1), size_t(3), size_t(64), MostWaitingSpans}) {
+    SCOPED_TRACE(mostWaiting);
+    Level filled = level;
+    size_t changed = 0;
+    FloodFill(filled, WholeLevel(filled), 0, 0, 0, 8, changed, mostWaiting);
+    EXPECT_EQ(changed, expected);
+    EXPECT_TRUE(filled.Cells == reference.V);
+  }
+}
+
 // Through passes of the main loop.
 struct Editor {
   EditorState State;
@@ -347,7 +374,7 @@ TEST(BoxKeys, CopyTurnPasteAndTheMessages) {
   e.Key('v', Editor::TopX(0), Editor::TopY(0));
   EXPECT_EQ(e.Said(), "Nothing to paste");
   e.Key('c');
-  EXPECT_EQ(e.Said(), "No box: Shift + drag on a view selects one, a the whole level");
+  EXPECT_EQ(e.Said(), "No box: Shift + drag on a view selects one; a selects the whole level");
   e.Key('r', 1000, 700);  // the pointer on no view
   EXPECT_EQ(e.Said(), "No cell of the level under the pointer");
   EXPECT_EQ(e.Work.Said.size(), MessageWidth);  // over the whole menu line

@@ -41,7 +41,7 @@ TEST(GameLevel, JavaReadsASavedLevelAndTheEditorLoadsItBack) {
   MemorySurface& surface = testing::FreshScreen();
   testing::ScriptKeys(surface, "level\rk");
   SaveCommand(*grid, header);
-  EXPECT_EQ(ReadKey(), "k");  // the key that ended the saved message
+  EXPECT_EQ(ReadKey(), "");  // the k answered the saved message, and did nothing else
   ASSERT_TRUE(fs::exists("level.dat"));
   ASSERT_EQ(std::system("gzip -dc level.dat > level.raw"), 0);
 

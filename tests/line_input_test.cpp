@@ -123,16 +123,20 @@ TEST(InputLine, CursorIsALineOnTheBottomRowOfTheInsertionCell) {
   EXPECT_EQ(testing::PixelAt(41 * 8, 7), TextBackground);  // taken away again
 }
 
-TEST(WaitForKey, LeavesTheKeyQueued) {
+// The key that answers a message is taken: it does nothing else. Keys typed
+// ahead of it stay queued, in their order.
+TEST(WaitForKey, TakesTheKeyThatAnswersAndLeavesTheKeysBeforeIt) {
   MemorySurface& surface = testing::FreshScreen();
   surface.ScriptedKeys.assign({'q'});
   WaitForKey();
-  EXPECT_EQ(ReadKey(), "q");
+  EXPECT_EQ(ReadKey(), "");
 
-  // A key that arrived after the last read ends the wait at once.
+  // A key that arrived after the last read ends the wait at once, and is taken.
+  QueueKey('j');
   QueueKey('z');
   WaitForKey();
-  EXPECT_EQ(ReadKey(), "z");
+  EXPECT_EQ(ReadKey(), "j");
+  EXPECT_EQ(ReadKey(), "");
   EXPECT_THROW(WaitForKey(), InputExhausted);  // the read cleared the flag: it would wait
 }
 

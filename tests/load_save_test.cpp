@@ -101,7 +101,7 @@ TEST_F(LoadAndSave, SaveThenLoadBringsTheLevelBack) {
   EXPECT_EQ(raw.substr(0, 319), Template394().substr(0, 319));
   EXPECT_EQ(raw.substr(4'194'623), Template394().substr(319));
   EXPECT_EQ(raw[319 + (5 * 256 + 4) * 256 + 3], 17);
-  EXPECT_EQ(ReadKey(), "j");  // the key that ended the wait stays for the main loop
+  EXPECT_EQ(ReadKey(), "");  // the key that ended the wait did that alone
 
   auto saved = std::make_unique<Level>(*Grid);
   const std::string compressed = ReadWholeFile("world.dat");
@@ -140,7 +140,7 @@ TEST_F(LoadAndSave, LoadsThatFailTheHeaderCheckOrTheCompressor) {
   for (const auto& [name, message] : cases) {
     Run(Load, name);
     EXPECT_TRUE(ShowsMessage(message)) << name << ": " << Row1();
-    EXPECT_EQ(ReadKey(), "j");
+    EXPECT_EQ(ReadKey(), "");  // taken by the message
     EXPECT_TRUE(Grid->Cells == before->Cells) << name;
     EXPECT_EQ(Header.HeaderBytes, header.HeaderBytes) << name;
   }
@@ -210,7 +210,7 @@ TEST_F(LoadAndSave, KeyTypedWhileTheCompressorRunsEndsTheWaitAtOnce) {
   EXPECT_TRUE(typed);
   EXPECT_TRUE(ShowsMessage(Saved));
   EXPECT_TRUE(fs::exists("world.dat"));
-  EXPECT_EQ(ReadKey(), "n");
+  EXPECT_EQ(ReadKey(), "");  // it answered the message, and did nothing else
 }
 
 // Esc while the compressor runs stops it and ends the command as a failure,
@@ -235,7 +235,7 @@ TEST_F(LoadAndSave, EscStopsTheCompressor) {
     command(*Grid, Header);
     EXPECT_TRUE(pressed);
     EXPECT_TRUE(ShowsMessage(CompressorFailureMessage)) << Row1();
-    EXPECT_EQ(ReadKey(), "j");
+    EXPECT_EQ(ReadKey(), "");  // the j answered the message
     EXPECT_EQ(ReadWholeFile("world.dat"), compressed);
     EXPECT_EQ(FilesHere(), (std::set<std::string>{"running", "world.dat"}));
   }

@@ -116,7 +116,7 @@ TEST_F(Schematics, BrokenOnesAreRefusedWithWhy) {
       {"noblocks", "bad.schematic: a schematic without Blocks"},
       {"shortdata", "bad.schematic: a schematic whose Data holds 384 bytes, not one a block (385)"},
       {"materials", "bad.schematic: a schematic of Materials 'Pocket', neither Classic nor Alpha"},
-      {"deep", "bad.schematic: a schematic whose tags nest deeper than 64, or are of no known type"},
+      {"deep", "bad.schematic: a schematic with tags nested deeper than 64"},
       {"add", "bad.schematic holds blocks numbered past 255; the editor keeps one byte a cell"},
   };
   for (const Case& c : cases) {

@@ -151,10 +151,14 @@ int RunLevelJobs(const std::vector<LevelJob>& jobs, const JobTexts& texts, int p
       shownStarted = false;
     }
   };
+  // A job waits for any running job before it that writes what it reads or
+  // writes, or that still reads what it writes ("keep a copy, then
+  // replace": a.cw b.lvl, then small.dat a.cw).
   auto waitsForOneBefore = [&](const LevelJob& job) {
     return std::any_of(running.begin(), running.end(), [&](const JobProcess& p) {
-      const std::string& out = jobs[p.Index].Writes;
-      return !out.empty() && (out == job.Reads || out == job.Writes);
+      const LevelJob& before = jobs[p.Index];
+      return (!before.Writes.empty() && (before.Writes == job.Reads || before.Writes == job.Writes)) ||
+             (!job.Writes.empty() && before.Reads == job.Writes);
     });
   };
 

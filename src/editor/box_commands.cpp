@@ -40,7 +40,7 @@ constexpr BoxKey BoxKeys[] = {
 
 constexpr uint8_t Air = 0;
 
-constexpr std::string_view NoBoxMessage = "No box: Shift + drag on a view selects one, a the whole level";
+constexpr std::string_view NoBoxMessage = "No box: Shift + drag on a view selects one; a selects the whole level";
 constexpr std::string_view NoCellMessage = "No cell of the level under the pointer";
 constexpr std::string_view OutsideBoxMessage = "The cell under the pointer is outside the box";
 constexpr std::string_view NothingToPasteMessage = "Nothing to paste";

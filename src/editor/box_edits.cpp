@@ -1,6 +1,7 @@
 #include "editor/box_edits.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -120,7 +121,8 @@ UndoStep ReplaceInBox(Level& level, const CellBox& box, uint8_t from, uint8_t to
   return step;
 }
 
-UndoStep FloodFill(Level& level, const CellBox& r, int32_t x, int32_t y, int32_t z, uint8_t tile, size_t& changed) {
+UndoStep FloodFill(Level& level, const CellBox& r, int32_t x, int32_t y, int32_t z, uint8_t tile, size_t& changed,
+                   size_t mostWaiting) {
   const uint8_t old = level.Cells[CellIndex(level, x, y, z)];
   UndoStep step = WithBits(level, r, old, tile);
   changed = 0;
@@ -131,7 +133,21 @@ UndoStep FloodFill(Level& level, const CellBox& r, int32_t x, int32_t y, int32_t
     int32_t Y, Z, First, Last;
   };
   const size_t regionWidth = static_cast<size_t>(BoxWidth(r)), regionLength = static_cast<size_t>(BoxLength(r));
-  // Fills the run of the old tile through (at, y, z) as far as it goes in the region.
+  auto bitOf = [&](int32_t at, int32_t y, int32_t z) {
+    return (static_cast<size_t>(z - r.Z0) * regionLength + static_cast<size_t>(y - r.Y0)) * regionWidth +
+           static_cast<size_t>(at - r.X0);
+  };
+  // The list of runs waiting has room for `mostWaiting` (made before a
+  // cell changes, so that a fill with no room for it changes nothing). A
+  // run found while it is full is filled but not listed, and its rows are
+  // looked at by a search of the whole region once the list is empty: the
+  // fill's bits tell which cells it has filled. A maze of one-cell runs
+  // would otherwise list a good part of the level at once.
+  std::vector<Span> waiting;
+  waiting.reserve(mostWaiting);
+  bool unlisted = false;
+  // Fills the run of the old tile through (at, y, z) as far as it goes in
+  // the region, and lists it.
   auto fill = [&](int32_t at, int32_t y, int32_t z) {
     uint8_t* row = &level.Cells[CellIndex(level, 0, y, z)];
     int32_t first = at, last = at;
@@ -139,45 +155,72 @@ UndoStep FloodFill(Level& level, const CellBox& r, int32_t x, int32_t y, int32_t
     while (last < r.X1 && row[last + 1] == old) ++last;
     const size_t count = static_cast<size_t>(last - first + 1);
     std::memset(row + first, tile, count);
-    const size_t bit = ((static_cast<size_t>(z - r.Z0) * regionLength + static_cast<size_t>(y - r.Y0)) * regionWidth) +
-                       static_cast<size_t>(first - r.X0);
-    SetBits(step.BoxBits, bit, count);
+    SetBits(step.BoxBits, bitOf(first, y, z), count);
     changed += count;
-    return Span{y, z, first, last};
+    if (waiting.size() < mostWaiting) waiting.push_back(Span{y, z, first, last});
+    else unlisted = true;
+    return last;
   };
-  std::vector<Span> waiting;
-  try {
-    waiting.push_back(fill(x, y, z));
-    while (!waiting.empty()) {
-      const Span s = waiting.back();
-      waiting.pop_back();
-      struct Row {
-        int32_t Y, Z;
-      };
-      const Row beside[] = {{s.Y - 1, s.Z}, {s.Y + 1, s.Z}, {s.Y, s.Z - 1}, {s.Y, s.Z + 1}};
-      for (const Row& n : beside) {
-        if (n.Y < r.Y0 || n.Y > r.Y1 || n.Z < r.Z0 || n.Z > r.Z1) continue;
-        const uint8_t* next = &level.Cells[CellIndex(level, 0, n.Y, n.Z)];
-        // Most often the row beside holds the old tile nowhere along the
-        // span (filled already, or solid): a plain loop with no branch,
-        // which the compiler makes wide, says so.
-        uint8_t any = 0;
-        for (int32_t at = s.First; at <= s.Last; ++at) any |= static_cast<uint8_t>(next[at] == old);
-        if (!any) continue;
-        // Each run of the old tile there is filled now (so that no other
-        // span finds it again) and waits to have its own rows looked at.
-        for (int32_t at = s.First; at <= s.Last; ++at) {
-          if (next[at] != old) continue;
-          waiting.push_back(fill(at, n.Y, n.Z));
-          at = waiting.back().Last;
+  struct Row {
+    int32_t Y, Z;
+  };
+  auto rowsBeside = [](int32_t y, int32_t z) {
+    return std::array<Row, 4>{Row{y - 1, z}, Row{y + 1, z}, Row{y, z - 1}, Row{y, z + 1}};
+  };
+  auto inRegion = [&](const Row& n) { return n.Y >= r.Y0 && n.Y <= r.Y1 && n.Z >= r.Z0 && n.Z <= r.Z1; };
+  // Fills each run of the old tile in the rows beside the run.
+  auto fillBeside = [&](const Span& s) {
+    for (const Row& n : rowsBeside(s.Y, s.Z)) {
+      if (!inRegion(n)) continue;
+      const uint8_t* next = &level.Cells[CellIndex(level, 0, n.Y, n.Z)];
+      // Most often the row beside holds the old tile nowhere along the
+      // span (filled already, or solid): a plain loop with no branch,
+      // which the compiler makes wide, says so.
+      uint8_t any = 0;
+      for (int32_t at = s.First; at <= s.Last; ++at) any |= static_cast<uint8_t>(next[at] == old);
+      if (!any) continue;
+      // Each run of the old tile there is filled now (so that no other
+      // span finds it again) and waits to have its own rows looked at.
+      for (int32_t at = s.First; at <= s.Last; ++at) {
+        if (next[at] == old) at = fill(at, n.Y, n.Z);
+      }
+    }
+  };
+  // Fills beside every filled run of the region whose rows beside still hold
+  // the old tile next to it: those the list had no room for.
+  auto fillBesideUnlisted = [&] {
+    for (int32_t z = r.Z0; z <= r.Z1; ++z) {
+      for (int32_t y = r.Y0; y <= r.Y1; ++y) {
+        const uint8_t* row = &level.Cells[CellIndex(level, 0, y, z)];
+        for (const Row& n : rowsBeside(y, z)) {
+          if (!inRegion(n)) continue;
+          const uint8_t* next = &level.Cells[CellIndex(level, 0, n.Y, n.Z)];
+          uint8_t any = 0;
+          for (int32_t at = r.X0; at <= r.X1; ++at) any |= static_cast<uint8_t>((row[at] == tile) & (next[at] == old));
+          if (!any) continue;
+          for (int32_t at = r.X0; at <= r.X1; ++at) {
+            if (row[at] == tile && next[at] == old && BoxBit(step.BoxBits, bitOf(at, y, z))) at = fill(at, n.Y, n.Z);
+          }
+          while (!waiting.empty()) {
+            const Span s = waiting.back();
+            waiting.pop_back();
+            fillBeside(s);
+          }
         }
       }
     }
-  } catch (const std::bad_alloc&) {
-    // The list of spans ran out of memory: the cells filled so far go back.
-    PutBitsOther(step, level);
-    throw;
-  }
+  };
+  fill(x, y, z);
+  do {
+    while (!waiting.empty()) {
+      const Span s = waiting.back();
+      waiting.pop_back();
+      fillBeside(s);
+    }
+    const bool search = unlisted;
+    unlisted = false;
+    if (search) fillBesideUnlisted();
+  } while (unlisted);
   return step;
 }
 

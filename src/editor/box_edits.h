@@ -24,9 +24,14 @@ UndoStep ReplaceInBox(Level& level, const CellBox& box, uint8_t from, uint8_t to
 // counts them (none when the cell holds `tile` already). The step keeps a
 // bit a cell of `region`. A run along x is filled as soon as it is found,
 // and waits on a list to have the rows beside it searched for more: no
-// recursion, no cell-by-cell queue, and no run found twice.
+// recursion, no cell-by-cell queue, and no run found twice. The list holds
+// at most `mostWaiting` runs (64 MiB): past that, the region is searched for
+// filled runs beside the old tile, so that the fill takes at most its bit a
+// cell and that list, whatever its shape. Where even that cannot be had,
+// bad_alloc, and no cell has changed.
+constexpr size_t MostWaitingSpans = 64 * 1024 * 1024 / 16;
 UndoStep FloodFill(Level& level, const CellBox& region, int32_t x, int32_t y, int32_t z, uint8_t tile,
-                   size_t& changed);
+                   size_t& changed, size_t mostWaiting = MostWaitingSpans);
 
 // The part of the level that the clipboard covers with its least corner at
 // (x, y, z); false when none of it falls in the level.

@@ -14,7 +14,7 @@ namespace {
 constexpr std::string_view ExportKey = "e";
 constexpr std::string_view PlaceKey = "p";
 
-constexpr std::string_view NoBoxToExportMessage = "No box to export: Shift + drag on a view selects one, a the whole level";
+constexpr std::string_view NoBoxToExportMessage = "No box to export: Shift + drag on a view selects one; a selects the whole level";
 
 void Say(EditorWork& work, std::string text) {
   text.resize(MessageWidth, ' ');

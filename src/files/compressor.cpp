@@ -121,9 +121,10 @@ struct Compressed {
 // larger than its start promises, anything after its end) gets no result
 // here: gzip reads it as ever, and decides.
 std::optional<int> DecompressInMemory(const std::string& gzip, const Compressed& from, std::vector<uint8_t>& bytes,
-                                      const OutputStart& start) {
-  const int result = RunProgramAndWait(gzip, from.Arguments({"-d", "-c"}),
-                                       {.FromFile = from.Fd, .Bytes = &bytes, .Limit = start.Length}, WhileCompressing());
+                                      const OutputStart& start, std::string* errors) {
+  const int result = RunProgramAndWait(
+      gzip, from.Arguments({"-d", "-c"}),
+      {.FromFile = from.Fd, .Bytes = &bytes, .Limit = start.Length, .Errors = errors}, WhileCompressing());
   if (result == 0) {  // all of it
     const OutputRoom room = start.Room(bytes);
     return bytes.size() <= room.Limit ? 0 : ProgramOutputTooLong;
@@ -142,16 +143,23 @@ std::optional<int> DecompressInMemory(const std::string& gzip, const Compressed&
 
 // Else gzip reads as the level comes: the editor takes each part as it is
 // written, and stops it once more comes than the level's start promises.
-int Decompress(const Compressed& from, std::vector<uint8_t>& bytes, size_t limit, const OutputStart& start) {
+int Decompress(const Compressed& from, std::vector<uint8_t>& bytes, size_t limit, const OutputStart& start,
+               std::string* errors) {
   const Programs programs = ChosenPrograms();
   if (programs.InMemory && start.Room) {
-    if (const std::optional<int> result = DecompressInMemory(programs.Compressor, from, bytes, start)) return *result;
+    if (const std::optional<int> result = DecompressInMemory(programs.Compressor, from, bytes, start, errors)) {
+      return *result;
+    }
     if (!from.Rewind()) return ProgramCannotStart;
   }
-  return RunProgramAndWait(
-      programs.Compressor, from.Arguments({"-d", "-c"}),
-      {.FromFile = from.Fd, .Bytes = &bytes, .Limit = limit, .StartLength = start.Length, .OnStart = start.Room},
-      WhileCompressing());
+  return RunProgramAndWait(programs.Compressor, from.Arguments({"-d", "-c"}),
+                           {.FromFile = from.Fd,
+                            .Bytes = &bytes,
+                            .Limit = limit,
+                            .StartLength = start.Length,
+                            .OnStart = start.Room,
+                            .Errors = errors},
+                           WhileCompressing());
 }
 
 }  // namespace
@@ -177,13 +185,20 @@ int CompressInto(const std::string& name, int to, bool attended, Compression how
   return RunProgramAndWait(programs.Compressor, {"-c", "-n", AsFileArgument(name)}, {.ToFile = to}, wait);
 }
 
-int DecompressInto(const std::string& name, std::vector<uint8_t>& bytes, size_t limit, const OutputStart& start) {
-  return Decompress({.Name = name}, bytes, limit, start);
+int DecompressPieces(int from, const std::function<bool(std::span<const uint8_t> piece)>& take, bool attended) {
+  if (lseek(from, 0, SEEK_SET) != 0) return ProgramCannotStart;
+  return RunProgramAndWait(ChosenPrograms().Compressor, {"-d", "-c"}, {.FromFile = from, .OnPiece = take},
+                           attended ? WhileCompressing() : ProgramWait{});
 }
 
-int DecompressFrom(int from, std::vector<uint8_t>& bytes, size_t limit, const OutputStart& start) {
+int DecompressInto(const std::string& name, std::vector<uint8_t>& bytes, size_t limit, const OutputStart& start) {
+  return Decompress({.Name = name}, bytes, limit, start, nullptr);
+}
+
+int DecompressFrom(int from, std::vector<uint8_t>& bytes, size_t limit, const OutputStart& start,
+                   std::string* errors) {
   const off_t at = lseek(from, 0, SEEK_CUR);
-  return Decompress({.Name = {}, .Fd = from, .At = at < 0 ? 0 : at}, bytes, limit, start);
+  return Decompress({.Name = {}, .Fd = from, .At = at < 0 ? 0 : at}, bytes, limit, start, errors);
 }
 
 }  // namespace terrafix

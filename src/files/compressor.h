@@ -59,7 +59,16 @@ struct OutputStart {
 int DecompressInto(const std::string& name, std::vector<uint8_t>& bytes, size_t limit, const OutputStart& start = {});
 
 // The same for the compressed stream that the open file `from` holds from
-// where it stands to its end.
-int DecompressFrom(int from, std::vector<uint8_t>& bytes, size_t limit, const OutputStart& start = {});
+// where it stands to its end; what the compressor says on standard error is
+// kept in `errors` too, where given (run_program.h).
+int DecompressFrom(int from, std::vector<uint8_t>& bytes, size_t limit, const OutputStart& start = {},
+                   std::string* errors = nullptr);
+
+// Decompresses the whole of the open file `from` as a load would, handing
+// the level's bytes to `take` piece by piece as they come, none of them
+// kept; `take` refusing a piece stops it (ProgramOutputRefused). For a
+// check of what was written: it holds no more than a piece at a time.
+int DecompressPieces(int from, const std::function<bool(std::span<const uint8_t> piece)>& take,
+                     bool attended = true);
 
 }  // namespace terrafix

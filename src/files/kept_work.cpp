@@ -194,9 +194,10 @@ bool TakeKeptWork(KeptWork& work) {
 
 bool ReadKeptWork(const KeptWork& work, Level& read, const HeaderTemplate& header, std::string& why) {
   std::vector<uint8_t> file;
-  const Decompressor fromTheKeptFile = [&](std::vector<uint8_t>& bytes, size_t limit, const OutputStart& start) {
+  const Decompressor fromTheKeptFile = [&](std::vector<uint8_t>& bytes, size_t limit, const OutputStart& start,
+                                           std::string& errors) {
     if (!SeekTo(work.Fd, static_cast<int64_t>(work.LevelOffset))) return ProgramCannotStart;
-    return DecompressFrom(work.Fd, bytes, limit, start);
+    return DecompressFrom(work.Fd, bytes, limit, start, &errors);
   };
   LevelReading reading = DecompressLevel(fromTheKeptFile, header, file);
   if (reading.Refusal == LevelRefusal::None) reading = ReadLevelBytes(file, header, read, reading.Format);

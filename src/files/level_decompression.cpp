@@ -41,8 +41,9 @@ LevelReading DecompressLevel(const Decompressor& decompress, const HeaderTemplat
                            return {level.CellsEnd + trailerRoom, level.CellsEnd + level.TrailerRoom + 1};
                          }};
   int result = 0;
+  std::string errors;
   try {
-    result = decompress(file, LargestLevelFile, told);
+    result = decompress(file, LargestLevelFile, told, errors);
   } catch (const std::bad_alloc&) {
     start.Refusal = LevelRefusal::TooLargeForMemory;
     start.Why = "no memory for the level";
@@ -58,6 +59,7 @@ LevelReading DecompressLevel(const Decompressor& decompress, const HeaderTemplat
   if (reading.Refusal == LevelRefusal::None || reading.Refusal == LevelRefusal::NotALevel) {
     reading.Refusal = LevelRefusal::CompressorFailed;
     reading.Why = DescribeProgramResult(CompressorProgram(), result);
+    reading.Reason = ReasonOfErrors(errors);
   }
   return reading;
 }

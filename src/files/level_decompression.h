@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "files/compressor.h"
@@ -14,9 +15,10 @@
 namespace terrafix {
 
 // Runs the compressor over a compressed level into `bytes`, at most `limit`
-// of them or what the output's start tells (compressor.h); the compressor's
-// result (run_program.h).
-using Decompressor = std::function<int(std::vector<uint8_t>& bytes, size_t limit, const OutputStart& start)>;
+// of them or what the output's start tells (compressor.h), keeping what it
+// says on standard error in `errors`; the compressor's result (run_program.h).
+using Decompressor =
+    std::function<int(std::vector<uint8_t>& bytes, size_t limit, const OutputStart& start, std::string& errors)>;
 
 // The compressed level into `file`, whole, in one run of the compressor: the
 // level's start tells how large the whole is, so that room is made once and

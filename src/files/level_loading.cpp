@@ -1,5 +1,10 @@
 #include "files/level_loading.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <span>
 #include <string>
 #include <vector>
@@ -7,6 +12,7 @@
 #include "files/compressor.h"
 #include "files/level_decompression.h"
 #include "platform/files/file_system.h"
+#include "platform/programs/run_program.h"
 
 namespace terrafix {
 
@@ -15,11 +21,22 @@ LevelReading ReadLevelFile(const LevelName& name, const HeaderTemplate& header, 
   std::vector<uint8_t> file;
   const LevelFormat* found = nullptr;
   if (KindOfFile(name.Compressed()) == FileKind::Regular) {
+    // Read through one open file from start to end, however often: a file
+    // renamed over it meanwhile (a conversion replacing it) is not read
+    // half the one and half the other.
+    const int fd = open(name.Compressed().c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      LevelReading unread;
+      unread.Refusal = LevelRefusal::NoFile;
+      unread.Why = name.Compressed() + ": " + std::strerror(errno);
+      return unread;
+    }
     const LevelReading reading = DecompressLevel(
-        [&](std::vector<uint8_t>& bytes, size_t limit, const OutputStart& start) {
-          return DecompressInto(name.Compressed(), bytes, limit, start);
+        [&](std::vector<uint8_t>& bytes, size_t limit, const OutputStart& start, std::string& errors) {
+          return lseek(fd, 0, SEEK_SET) == 0 ? DecompressFrom(fd, bytes, limit, start, &errors) : ProgramCannotStart;
         },
         header, file, wanted);
+    close(fd);
     if (reading.Refusal != LevelRefusal::None) return reading;
     found = reading.Format;
   } else if (name.Ending != LevelFileEnding || KindOfFile(name.File) != FileKind::Regular) {

@@ -79,6 +79,23 @@ LevelName NameOfLevel(std::string_view typed, std::string_view withoutEnding) {
   return level;
 }
 
+LevelName NameOfLevelToRead(std::string_view typed, std::string_view withoutEnding, std::string& several) {
+  several.clear();
+  const LevelName named = NameOfLevel(typed, withoutEnding);
+  const bool endingTyped = !FormEndingOf(typed).empty();
+  if (endingTyped || named.File.empty() || KindOfFile(named.Compressed()) != FileKind::Missing ||
+      (named.Ending == LevelFileEnding && KindOfFile(named.File) != FileKind::Missing)) {
+    return named;
+  }
+  std::vector<std::string> found;
+  for (const LevelFormat& format : LevelFormats()) {
+    if (KindOfFile(named.File + std::string(format.Ending)) != FileKind::Missing) found.emplace_back(format.Ending);
+  }
+  if (found.size() == 1) return NameOfLevel(std::string(typed) + found.front(), withoutEnding);
+  for (const std::string& ending : found) several += (several.empty() ? "" : ", ") + named.Shown + ending;
+  return named;
+}
+
 LevelName NameOfLevelFile(std::string_view fileName) {
   const std::string whole(fileName);
   std::string spelled;

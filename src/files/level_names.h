@@ -27,6 +27,13 @@ struct LevelName {
 // as that file is); one with none for name.dat (for name and
 // `withoutEnding`, where that is given).
 LevelName NameOfLevel(std::string_view typed, std::string_view withoutEnding = LevelFileEnding);
+// The level a typed name stands for when it is read (Load, place): as
+// NameOfLevel has it, except that a name without an ending whose file of
+// `withoutEnding` is not there stands for the one level file of the name
+// with another known ending (village for village.lvl). Where there are
+// several, `several` lists them ("village.cw, village.lvl") and the name is
+// NameOfLevel's.
+LevelName NameOfLevelToRead(std::string_view typed, std::string_view withoutEnding, std::string& several);
 // The same for a file's name as the file system has it (UTF-8), as from the
 // command line, its ending spelled as given; messages show what code page
 // 437 has of it. A gzip stream named otherwise (a renamed level) stands for

@@ -1,10 +1,12 @@
 #include "files/level_saving.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <span>
 #include <vector>
 
 #include "files/compressor.h"
@@ -57,16 +59,46 @@ FileParts PartsOfTheFile(const LevelName& name, const Level& level, const Header
 }
 
 // The uncompressed level file written into the temporary.
-bool WriteUncompressed(const TemporaryFile& file, const LevelName& name, const Level& level,
-                       const HeaderTemplate& header, std::string& why) {
+bool WriteUncompressed(const TemporaryFile& file, const FileParts& parts, const Level& level, std::string& why) {
   if (!OpenByteFile(file.Name, SaveSlot)) {
     why = std::string("open: ") + std::strerror(errno);
     return false;
   }
-  const FileParts parts = PartsOfTheFile(name, level, header);
   WriteAround(SaveSlot, parts.Before, level.Cells, parts.After);
   if (CloseFile(SaveSlot)) return true;
   why = std::string("write: ") + std::strerror(errno);
+  return false;
+}
+
+// Whether the compressed file decompresses, as a load would read it, to
+// exactly the level file's bytes: a compressor that ends well having written
+// something else (cut short, garbage) must not replace a level. Compared a
+// piece at a time as the decompressor writes them.
+bool CompressedHoldsTheLevel(int compressed, const FileParts& parts, const Level& level, std::string& why) {
+  const std::span<const uint8_t> runs[] = {parts.Before, level.Cells, parts.After};
+  size_t run = 0, at = 0;  // the next byte expected: runs[run][at]
+  auto skipEndedRuns = [&] {
+    while (run < std::size(runs) && at == runs[run].size()) run++, at = 0;
+  };
+  bool differs = false;
+  const int result = DecompressPieces(compressed, [&](std::span<const uint8_t> piece) {
+    while (!piece.empty() && !differs) {
+      skipEndedRuns();
+      const size_t n = run < std::size(runs) ? std::min(piece.size(), runs[run].size() - at) : 0;
+      // More than the level, or other bytes.
+      differs = n == 0 || std::memcmp(piece.data(), runs[run].data() + at, n) != 0;
+      piece = piece.subspan(n);
+      at += n;
+    }
+    return !differs;
+  });
+  skipEndedRuns();
+  if (result == 0 && !differs && run == std::size(runs)) return true;
+  const std::string checker = CompressorProgram();
+  why = differs || result == ProgramOutputRefused ? "what " + CompressingProgram() + " wrote is not the level"
+        : result == 0 ? "what " + CompressingProgram() + " wrote holds less than the level"
+                      : "what " + CompressingProgram() + " wrote does not decompress (" +
+                            DescribeProgramResult(checker, result) + ")";
   return false;
 }
 
@@ -91,8 +123,9 @@ bool WriteLevelAs(const LevelName& name, const Level& level, const HeaderTemplat
   // What an interrupted command left there goes first.
   const std::string folder = FolderOf(name.Compressed());
   RemoveAbandonedTemporaries(folder);
+  const FileParts parts = PartsOfTheFile(name, level, header);
   TemporaryFile uncompressed, compressed;
-  if (!MakeTemporary(uncompressed, why, folder) || !WriteUncompressed(uncompressed, name, level, header, why) ||
+  if (!MakeTemporary(uncompressed, why, folder) || !WriteUncompressed(uncompressed, parts, level, why) ||
       !MakeTemporary(compressed, why, folder)) {
     RemoveTemporary(uncompressed);
     return false;
@@ -103,13 +136,18 @@ bool WriteLevelAs(const LevelName& name, const Level& level, const HeaderTemplat
     why = DescribeProgramResult(CompressingProgram(), result);
   } else if (SizeOfFile(compressed.Name) <= 0) {
     why = CompressingProgram() + " wrote nothing";
-  } else {
+  } else if (CompressedHoldsTheLevel(compressed.Fd, parts, level, why)) {
     saved = PutTemporaryInPlace(compressed, name.Compressed(), why);
   }
   RemoveTemporary(compressed);  // nothing once it is in place
-  // With no compressor to run, the whole level stays as the file `name`, for
-  // the user to compress.
-  if (result == ProgramCannotStart && MoveFile(uncompressed.Name, name.File)) ForgetTemporary(uncompressed);
+  // With no compressor to run, a level of the game's format stays as the
+  // uncompressed file beside name.dat, for the user to compress, where that
+  // file is missing, empty or a level file already: that one file is the
+  // format's own. No other format has such a file: `name` is the user's.
+  if (result == ProgramCannotStart && name.Ending == LevelFileEnding &&
+      RefusalOf(name, true) == NameRefusal::None && MoveFile(uncompressed.Name, name.File)) {
+    ForgetTemporary(uncompressed);
+  }
   RemoveTemporary(uncompressed);
   return saved;
 }

@@ -83,7 +83,11 @@ void ShowRefusal(const LevelName& level, const LevelReading& reading) {
   switch (reading.Refusal) {
     case LevelRefusal::None: break;
     case LevelRefusal::NoFile: ShowMessage(HeaderMismatchMessage); break;
-    case LevelRefusal::CompressorFailed: ShowMessage(CompressorFailureMessage); break;
+    case LevelRefusal::CompressorFailed:
+      ShowMessage(level.Ending == LevelFileEnding
+                      ? std::string(CompressorFailureMessage)
+                      : CompressorFailedMessage(level.Shown + level.SpelledEnding(), reading.Reason));
+      break;
     case LevelRefusal::NotALevel:
       ShowMessage(level.Ending == LevelFileEnding ? std::string(HeaderMismatchMessage) : NotAnyLevelMessage());
       break;
@@ -129,13 +133,33 @@ std::string NotAnyLevelMessage() {
 }
 
 std::string FlawedMessage(std::string_view shownName, std::string_view why) {
-  std::string text = ShortenedName(shownName, 30) + ": " + std::string(why);
+  // The reason whole; the name takes what is left of the row, 12 columns at least.
+  constexpr size_t LeastName = 12;
+  const size_t room = MessageWidth - std::min(MessageWidth - LeastName, why.size() + 2);
+  std::string text = ShortenedName(shownName, room) + ": " + std::string(why);
   text.resize(MessageWidth, ' ');  // its row and no more
   return text;
 }
 
+std::string CompressorFailedMessage(std::string_view shownName, std::string_view reason) {
+  if (reason.empty()) return std::string(CompressorFailureMessage);
+  const std::string rest = ": " + std::string(reason) + ", press any key...";
+  std::string text = "Failed to decompress " +
+                     ShortenedName(shownName, MessageWidth - std::min(MessageWidth - 33, rest.size()) - 21) + rest;
+  text.resize(MessageWidth, ' ');
+  return text;
+}
+
+std::string SeveralLevelsMessage(std::string_view levels) {
+  std::string text = "Several levels have that name (" + std::string(levels) + "): type one with its ending";
+  if (text.size() > MessageWidth) text = ShortenedName(text, MessageWidth);
+  text.resize(MessageWidth, ' ');
+  return text;
+}
+
 std::string OwnPartMessage(size_t bytes, size_t bound, bool atLeast, const LevelFormat* format) {
-  const std::string has = std::string(atLeast ? "more than " : "") + WithThousands(bytes) + " bytes";
+  // Where the file was cut off past the bound, only that it has more is known.
+  const std::string has = atLeast ? std::string("more") : WithThousands(bytes) + " bytes";
   const bool schematic = format && format->Kind == LevelForm::Kind::Schematic;
   std::string text = bound == LargestOwnPart ? "The editor keeps at most 64 KiB of a level's own data; this one has " + has
                      : schematic ? "A schematic keeps at most " + WithThousands(bound) +
@@ -146,8 +170,11 @@ std::string OwnPartMessage(size_t bytes, size_t bound, bool atLeast, const Level
 }
 
 std::string CutShortMessage(std::string_view shownName, int32_t width, int32_t length, int32_t height) {
-  const std::string rest = " is cut short: it ends inside the cells of its " + std::to_string(width) + " x " +
-                           std::to_string(length) + " x " + std::to_string(height) + " level, press any key...";
+  // (A schematic cut before its sizes tells none.)
+  const std::string rest = width == 0 ? std::string(" is cut short: it ends inside its cells, press any key...")
+                                      : " is cut short: it ends inside the cells of its " + std::to_string(width) +
+                                            " x " + std::to_string(length) + " x " + std::to_string(height) +
+                                            " level, press any key...";
   std::string text = ShortenedName(shownName, MessageWidth - std::min(rest.size(), MessageWidth)) + rest;
   text.resize(MessageWidth, ' ');
   return text;
@@ -164,8 +191,22 @@ std::string ReplaceQuestion(std::string_view shownName, std::string_view ending)
   return std::string(shownName) + std::string(ending) + " exists. Replace it? (y/n) ";
 }
 
+// Load and place: the level a typed name stands for, read into `loaded`.
+bool LoadTypedLevel(std::string_view prompt, std::string_view withoutEnding, Level& loaded,
+                    const HeaderTemplate& header) {
+  const std::string typed = Ask(prompt);
+  std::string several;
+  const LevelName name = NameOfLevelToRead(typed, withoutEnding, several);
+  if (!several.empty()) {
+    Report("load", name, "several levels have that name: " + several);
+    ShowMessage(SeveralLevelsMessage(several));
+    return false;
+  }
+  return LoadLevel(name, loaded, header);
+}
+
 bool LoadCommand(Level& loaded, const HeaderTemplate& header) {
-  return LoadLevel(NameOfLevel(Ask(LoadPrompt)), loaded, header);
+  return LoadTypedLevel(LoadPrompt, LevelFileEnding, loaded, header);
 }
 
 bool LoadLevel(const LevelName& name, Level& loaded, const HeaderTemplate& header) {
@@ -190,7 +231,9 @@ bool SaveCommand(Level& level, const HeaderTemplate& header, const std::function
   if (!WriteUnderName("save", name, level, header)) return false;
   level.Name = name.File;
   if (saved) saved();
-  ShowMessage(SavedMessage(name.Shown));
+  // A level of the game's format is named without its ending, as ever; any
+  // other with the ending of the file written.
+  ShowMessage(SavedMessage(name.Ending == LevelFileEnding ? name.Shown : name.Shown + name.SpelledEnding()));
   return true;
 }
 
@@ -207,7 +250,7 @@ bool ExportCommand(const Level& part, const HeaderTemplate& header) {
 }
 
 bool PlaceCommand(Level& placed, const HeaderTemplate& header) {
-  return LoadLevel(NameOfLevel(Ask(PlacePrompt), BuildEnding()), placed, header);
+  return LoadTypedLevel(PlacePrompt, BuildEnding(), placed, header);
 }
 
 }  // namespace terrafix

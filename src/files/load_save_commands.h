@@ -35,6 +35,15 @@ std::string NotAnyLevelMessage();
 // a file of a format the editor knows that breaks its rules, and why.
 std::string FlawedMessage(std::string_view shownName, std::string_view why);
 
+// "Failed to decompress castle.lvl: invalid compressed data--crc error, press
+// any key...", padded, the name shortened to keep the compressor's reason
+// whole; the message of a failed compression where it gave none.
+std::string CompressorFailedMessage(std::string_view shownName, std::string_view reason);
+
+// "Several levels have that name (castle.cw, castle.lvl): type one with its
+// ending", padded: a name without an ending that stands for no one level.
+std::string SeveralLevelsMessage(std::string_view levels);
+
 // "castle is a level of 30000 x 30000 x 256: it needs 215 GiB, more than this
 // machine has", padded to row 1's 92 columns; a name too long for them is
 // shortened.

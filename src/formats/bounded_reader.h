@@ -15,6 +15,12 @@ struct BoundedReader {
   size_t At = 0;
   bool Failed = false;
   bool Broken = false;  // failed on what the bytes say (a tag of no known type), not on their end
+  std::string_view BrokenWhy = {};  // what they say, after "with": "a tag of no known type"
+
+  void Break(std::string_view why) {
+    if (!Broken) BrokenWhy = why;
+    Failed = Broken = true;
+  }
 
   // Whether n more bytes are there.
   bool Has(uint64_t n) const { return !Failed && n <= Bytes.size() - At; }

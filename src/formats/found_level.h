@@ -25,6 +25,12 @@ struct FoundLevel {
   size_t TrailerRoom = LargestOwnPart;     // the room a load makes at first for what follows them
   bool WideBlocks = false;                 // blocks numbered past 255, in more than a byte a cell
   std::string Flaw;                        // of the format, but not a level the editor reads: why
+  // Where the bytes end short of the level's end with its cells whole, where
+  // they end ("inside its Data", for a schematic); empty where they do not.
+  std::string Missing;
+  // A start that tells how many cells the level has but not yet its sides
+  // (a schematic whose Blocks come before its sizes): the whole tells them.
+  bool SidesLater = false;
   // A schematic's: its Data (a byte per cell, the variant of each block) and
   // whether its blocks are numbered as the later game numbers them, with
   // where the text of Materials stands.

@@ -26,11 +26,12 @@ constexpr LevelFormat Formats[] = {
      SignedLengthCells},
 };
 
-// "a, b, c" and `last` before the final one.
+// "a, b, c" and `last` before the final one; "a|b|c" where `last` is "|".
 std::string ListOf(std::string_view (*item)(const LevelFormat&), std::string_view last) {
+  const std::string_view between = last == "|" ? last : std::string_view(", ");
   std::string list;
   for (size_t i = 0; i < std::size(Formats); ++i) {
-    if (i > 0) list += i + 1 == std::size(Formats) ? last : std::string_view(", ");
+    if (i > 0) list += i + 1 == std::size(Formats) ? last : between;
     list += item(Formats[i]);
   }
   return list;

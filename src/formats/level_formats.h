@@ -56,7 +56,8 @@ const LevelFormat* FormatOfEnding(std::string_view ending);
 const LevelFormat* FormatOfKind(LevelForm::Kind kind);
 
 // The formats' endings as a list: ".dat, .cw, .lvl or .schematic" with
-// `last` " or ", and without the dots where `dots` is false.
+// `last` " or ", ".dat|.cw|.lvl|.schematic" with "|", and without the dots
+// where `dots` is false.
 std::string ListOfEndings(std::string_view last, bool dots = true);
 // Their names: "the game's level, ClassicWorld, server map or schematic".
 std::string ListOfFormatNames();

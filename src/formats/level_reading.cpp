@@ -56,10 +56,12 @@ LevelReading WideBlocks(const Identified& level) {
 }
 
 LevelReading TooLarge(size_t ownBytes, size_t bound, bool atLeast) {
-  LevelReading reading = Refused(LevelRefusal::OwnPartTooLarge, std::string(atLeast ? "more than " : "") +
-                                                                     WithThousands(ownBytes) +
-                                                                     " bytes of the level's own data, more than the " +
-                                                                     WithThousands(bound) + " the editor keeps");
+  // A file cut off where it was read shows only that it has more than the bound.
+  LevelReading reading = Refused(
+      LevelRefusal::OwnPartTooLarge,
+      atLeast ? "more of the level's own data than the " + WithThousands(bound) + " bytes the editor keeps"
+              : WithThousands(ownBytes) + " bytes of the level's own data, more than the " + WithThousands(bound) +
+                    " the editor keeps");
   reading.OwnBytes = ownBytes;
   reading.OwnBound = bound;
   reading.AtLeast = atLeast;
@@ -72,6 +74,7 @@ LevelReading Check(const Identified& level, size_t fileSize, bool cutShort) {
   const FoundLevel& found = level.Found;
   if (!found.Flaw.empty()) return Refused(LevelRefusal::Flawed, found.Flaw, found);
   if (found.WideBlocks) return WideBlocks(level);
+  if (found.SidesLater) return {};  // a start: the whole is checked
   if (!IsLevelSize(found.Width, found.Length, found.Height)) {
     return Refused(LevelRefusal::NotALevel, "a level of a size no level has", found);
   }
@@ -115,6 +118,10 @@ LevelReading ReadLevelBytes(std::vector<uint8_t>& file, const HeaderTemplate& he
   }
   const Identified found = Identify(file, known);
   if (!found.Format) return NotALevel();
+  if (found.Found.Flaw.empty() && !found.Found.Missing.empty()) {
+    return Refused(LevelRefusal::Flawed, "cut short after its cells: the file ends " + found.Found.Missing,
+                   found.Found);
+  }
   if (found.Found.Flaw.empty() && (!found.Found.Whole || found.Found.CellsOffset == 0)) {
     return Refused(LevelRefusal::CutShort, "cut short: the file ends before the cells of its level do", found.Found);
   }

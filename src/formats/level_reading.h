@@ -39,6 +39,7 @@ struct LevelReading {
   std::string Why;                            // for standard error, when refused
   const LevelFormat* Format = nullptr;        // the format found; null for the template's layout or none
   std::string Said;                           // read: what the user is to be told of the level, if anything
+  std::string Reason;                         // CompressorFailed: what the compressor said of the file, if anything
 };
 
 // Whether a level of that size is wanted: empty, or why not (a picture of

@@ -18,14 +18,15 @@ size_t FixedSize(uint8_t type) {
 
 uint64_t NbtCount(BoundedReader& r, uint64_t size) {
   const uint64_t n = r.Number(4);
-  if (n > 0x7FFFFFFF) r.Failed = r.Broken = true;
+  if (n > 0x7FFFFFFF) r.Break("a list or an array of a negative length");
   if (size > 0 && !r.Has(n * size)) r.Failed = true;
   return r.Failed ? 0 : n;
 }
 
 void SkipNbtPayload(BoundedReader& r, uint8_t type, int depth) {
   if (depth > NbtMaxDepth) {
-    r.Failed = r.Broken = true;
+    static_assert(NbtMaxDepth == 64, "the text below names the depth");
+    r.Break("tags nested deeper than 64");
     return;
   }
   if (size_t size = FixedSize(type)) return r.Skip(size);
@@ -38,7 +39,7 @@ void SkipNbtPayload(BoundedReader& r, uint8_t type, int depth) {
       const uint8_t element = static_cast<uint8_t>(r.Number(1));
       // Each element takes a byte at least, but an End element none: a list of them must be empty.
       const uint64_t count = NbtCount(r, element == TagEnd ? 0 : 1);
-      if (element == TagEnd && count > 0) r.Failed = r.Broken = true;
+      if (element == TagEnd && count > 0) r.Break("a list of End tags that is not empty");
       for (uint64_t i = 0; i < count && !r.Failed; ++i) SkipNbtPayload(r, element, depth + 1);
       return;
     }
@@ -50,7 +51,7 @@ void SkipNbtPayload(BoundedReader& r, uint8_t type, int depth) {
         SkipNbtPayload(r, tag, depth + 1);
       }
     default:  // a type of none, unless the bytes ended before it
-      if (!r.Failed) r.Broken = true;
+      if (!r.Failed) r.Break("a tag of no known type");
       r.Failed = true;
   }
 }

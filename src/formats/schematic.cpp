@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "formats/bounded_reader.h"
 #include "formats/later_blocks.h"
@@ -33,6 +34,11 @@ std::string Shown(std::string_view text) {
 
 }  // namespace
 
+// The tags of a schematic may come in any order (a writer that keeps them
+// in a hash map puts Blocks first and the sizes after it). Of a start (the
+// first 64 KiB of the file), the sizes may be further on: the length of
+// Blocks or Data tells how many cells there are, which is all a load needs
+// to make its room; the whole file tells the sides.
 FoundLevel FindSchematic(std::span<const uint8_t> file) {
   BoundedReader r{file};
   if (r.Number(1) != TagCompound || r.ShortText() != RootName || r.Failed) return {};
@@ -40,12 +46,22 @@ FoundLevel FindSchematic(std::span<const uint8_t> file) {
   int32_t width = 0, height = 0, length = 0;
   bool sized[3] = {false, false, false};
   bool blocks = false, data = false, materials = false;
+  bool ended = false;                // the compound's end was read
+  std::string_view cutIn;            // the tag the bytes end inside, if they do
   uint64_t dataCount = 0;
   std::string_view numbering;
+  std::vector<std::string_view> names;  // of the tags read, each once
   for (;;) {
     const uint8_t tag = r.Byte();
-    if (r.Failed || tag == TagEnd) break;  // cut short: what was found so far counts
+    if (r.Failed) break;
+    if (tag == TagEnd) {
+      ended = true;
+      break;
+    }
     const std::string_view name = r.ShortText();
+    if (r.Failed) break;
+    if (std::ranges::find(names, name) != names.end()) return Flawed("with two tags named " + Shown(name));
+    names.push_back(name);
     if (tag == TagShort && (name == "Width" || name == "Height" || name == "Length")) {
       const int32_t value = static_cast<int16_t>(r.Number(2));
       const int axis = name == "Width" ? 0 : name == "Height" ? 1 : 2;
@@ -54,7 +70,7 @@ FoundLevel FindSchematic(std::span<const uint8_t> file) {
       if (sized[axis] && value <= 0) return Flawed("of a side of " + std::to_string(value) + ": no level has one");
       continue;
     }
-    if (tag == TagString && name == "Materials" && !materials) {
+    if (tag == TagString && name == "Materials") {
       found.MaterialsOffset = r.At;
       numbering = r.ShortText();
       materials = !r.Failed;
@@ -63,13 +79,11 @@ FoundLevel FindSchematic(std::span<const uint8_t> file) {
       }
       continue;
     }
-    const bool isBlocks = tag == TagByteArray && name == "Blocks" && !blocks;
-    const bool isData = tag == TagByteArray && name == "Data" && !data;
-    if (isBlocks || isData) {
+    if (tag == TagByteArray && (name == "Blocks" || name == "Data")) {
       const uint64_t count = r.Number(4);
       if (r.Failed) break;
       if (count > LongestArray) return Flawed("whose " + std::string(name) + " has a negative length");
-      if (isBlocks) {
+      if (name == "Blocks") {
         blocks = true;
         found.CellsOffset = r.At;
         found.CellCount = count;
@@ -79,32 +93,47 @@ FoundLevel FindSchematic(std::span<const uint8_t> file) {
         found.VariantsOffset = r.At;
         dataCount = count;
       }
-      if (!r.Has(count)) break;
+      if (!r.Has(count)) {
+        cutIn = name;
+        break;
+      }
       r.Skip(count);
       continue;
     }
     if (tag == TagByteArray && name == "AddBlocks") found.WideBlocks = true;
     SkipNbtPayload(r, tag, 1);
+    if (r.Failed && !r.Broken) cutIn = name;
   }
-  if (r.Broken) return Flawed("whose tags nest deeper than " + std::to_string(NbtMaxDepth) + ", or are of no known type");
-  const bool whole = !r.Failed;  // the compound's end was read
-  if (!(sized[0] && sized[1] && sized[2])) return whole ? Flawed("without Width, Height and Length") : FoundLevel{};
-  const uint64_t cells = uint64_t(width) * uint64_t(height) * uint64_t(length);
-  if (!blocks) {
-    if (whole) return Flawed("without Blocks");
-    found.CellsOffset = 0;  // its start only: the cells are further on
-    found.CellCount = cells;
-  } else if (found.CellCount != cells) {
-    return Flawed("of " + std::to_string(width) + " x " + std::to_string(height) + " x " + std::to_string(length) +
-                  " whose Blocks holds " + WithThousands(found.CellCount) + " bytes");
+  if (r.Broken) return Flawed("with " + std::string(r.BrokenWhy));
+  if (ended && !(sized[0] && sized[1] && sized[2])) return Flawed("without Width, Height and Length");
+  if (ended && !blocks) return Flawed("without Blocks");
+  if (sized[0] && sized[1] && sized[2]) {
+    const uint64_t cells = uint64_t(width) * uint64_t(height) * uint64_t(length);
+    if (blocks && found.CellCount != cells) {
+      return Flawed("of " + std::to_string(width) + " x " + std::to_string(height) + " x " + std::to_string(length) +
+                    " whose Blocks holds " + WithThousands(found.CellCount) + " bytes");
+    }
+    if (!blocks) found.CellCount = cells;
+  } else if (blocks || data) {
+    // A start: the sides are further on, the count of cells is here.
+    found.SidesLater = true;
+    found.CellCount = blocks ? found.CellCount : dataCount;
+  } else {
+    return {};  // a start that tells nothing yet
   }
+  const uint64_t cells = found.CellCount;
   if (data && dataCount != cells) {
     return Flawed("whose Data holds " + WithThousands(dataCount) + " bytes, not one a block (" + WithThousands(cells) +
                   ")");
   }
+  if (!blocks) found.CellsOffset = 0;  // its start only: the cells are further on
   found.Level = true;
-  // A whole schematic ends where its compound does.
-  if (found.Whole && !whole) found.Whole = false;
+  // A whole schematic ends where its compound does; one cut after its cells
+  // says what it lacks.
+  if (found.Whole && !ended) {
+    found.Whole = false;
+    found.Missing = cutIn.empty() ? "before the end of its tags" : "inside its " + std::string(cutIn);
+  }
   found.Width = width, found.Length = length, found.Height = height;
   found.LaterNumbering = materials && numbering == LaterMaterials;
   if (!materials) found.MaterialsOffset = 0;

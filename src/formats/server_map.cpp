@@ -1,5 +1,7 @@
 #include "formats/server_map.h"
 
+#include <algorithm>
+
 namespace terrafix {
 
 namespace {
@@ -13,6 +15,8 @@ constexpr size_t LargestServerMapExtra = 1024 * 1024;
 uint16_t NumberAt(std::span<const uint8_t> file, size_t at) {
   return static_cast<uint16_t>(file[at] | file[at + 1] << 8);
 }
+
+bool IsTextByte(uint8_t byte) { return (byte >= 0x20 && byte < 0x7F) || byte == '\t' || byte == '\n' || byte == '\r'; }
 
 void PutNumber(std::vector<uint8_t>& bytes, uint16_t value) {
   bytes.push_back(static_cast<uint8_t>(value));
@@ -36,6 +40,10 @@ ServerMap ReadServerMap(std::span<const uint8_t> file) {
   map.CellCount = static_cast<size_t>(map.Width) * static_cast<size_t>(map.Length) * static_cast<size_t>(map.Height);
   map.CellsWhole = file.size() - map.CellsOffset >= map.CellCount;
   if (old) {
+    // An older map has no identifier to tell it by; a text (a gzip'd note)
+    // can pass for its sizes and spawn, but never has a byte of a map's
+    // header outside printable text.
+    if (std::all_of(file.begin(), file.begin() + OldMapHeaderLength, IsTextByte)) return {};
     // The spawn, x, then the plan's other axis, then up.
     const uint16_t spawnX = NumberAt(file, 6), spawnY = NumberAt(file, 8), spawnZ = NumberAt(file, 10);
     if (spawnX >= map.Width || spawnY >= map.Length || spawnZ > map.Height) return {};

@@ -67,9 +67,18 @@ bool MakeTemporary(TemporaryFile& file, std::string& why, const std::string& fol
       why = std::strerror(errno);
       return false;
     }
-    flock(fd, LOCK_EX);  // a new file of our own: nobody else holds it
-    file = {name, fd};
-    return true;
+    // Locked, it is ours: no clean-up takes a temporary that is held. Until
+    // then another command's clean-up may take it for one abandoned (it is
+    // empty and held by nobody), so it counts only when the name is still
+    // this file once the lock is had; else the next name is tried.
+    flock(fd, LOCK_EX);
+    struct stat opened, named;
+    if (fstat(fd, &opened) == 0 && lstat(name.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+        opened.st_ino == named.st_ino) {
+      file = {name, fd};
+      return true;
+    }
+    close(fd);
   }
   why = "no free temporary name";
   return false;

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -61,6 +62,18 @@ bool TakeOutput(int pipeFd, std::vector<uint8_t>& bytes, size_t& used, size_t li
   return true;
 }
 
+// Hands what the pipe holds to `take`, a buffer at a time; false once it
+// refuses a piece.
+bool TakePieces(int pipeFd, std::vector<uint8_t>& buffer,
+                const std::function<bool(std::span<const uint8_t> piece)>& take, bool& open) {
+  for (;;) {
+    const ssize_t n = read(pipeFd, buffer.data(), buffer.size());
+    if (n == 0) open = false;
+    if (n <= 0) return true;  // the end, or nothing more for now
+    if (!take({buffer.data(), static_cast<size_t>(n)})) return false;
+  }
+}
+
 // SIGTERM, then SIGKILL once the grace is over, to the program and whatever
 // it started (its process group); returns the wait status. What it started
 // and left behind is killed once it has ended: it may hold the file the
@@ -86,13 +99,14 @@ int StopProgram(pid_t pid, int pidfd) {
 // The child's part, system calls only. It ends with the editor (a compressor
 // left running would keep writing a level nobody waits for), and has a
 // process group of its own, so that stopping it stops whatever it started.
-[[noreturn]] void RunInChild(const char* file, char* const* argv, int input, int output, pid_t parent) {
+[[noreturn]] void RunInChild(const char* file, char* const* argv, int input, int output, int errors, pid_t parent) {
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (getppid() != parent) _exit(127);
   setpgid(0, 0);
   signal(SIGPIPE, SIG_DFL);  // the editor ignores it; a compressor is stopped by it, as from a shell
   if (input >= 0) dup2(input, STDIN_FILENO);
   if (output >= 0) dup2(output, STDOUT_FILENO);
+  if (errors >= 0) dup2(errors, STDERR_FILENO);
   execve(file, argv, environ);
   _exit(127);
 }
@@ -100,14 +114,43 @@ int StopProgram(pid_t pid, int pidfd) {
 // vfork: the child borrows our memory until it runs the program, so no page
 // of the editor's is copied, nor made copy-on-write for the editor's next
 // writes (for a 17 MB grid, thousands of page faults a command).
-pid_t StartChild(const char* file, char* const* argv, int input, int output) {
+pid_t StartChild(const char* file, char* const* argv, int input, int output, int errors) {
   const pid_t parent = getpid();
   const pid_t pid = vfork();
-  if (pid == 0) RunInChild(file, argv, input, output, parent);
+  if (pid == 0) RunInChild(file, argv, input, output, errors, parent);
   return pid;
 }
 
+// What the program wrote into the file `errors`: its last ErrorsKept bytes
+// into `kept`, and all of it onto the editor's own standard error.
+void PassOnErrors(int errors, std::string& kept) {
+  constexpr size_t ErrorsKept = 4096;
+  char buffer[4096];
+  off_t at = 0;
+  for (ssize_t n; (n = pread(errors, buffer, sizeof buffer, at)) > 0; at += n) {
+    for (ssize_t written = 0, w; written < n; written += w) {
+      w = write(STDERR_FILENO, buffer + written, static_cast<size_t>(n - written));
+      if (w <= 0) break;
+    }
+    kept.append(buffer, static_cast<size_t>(n));
+    if (kept.size() > ErrorsKept) kept.erase(0, kept.size() - ErrorsKept);
+  }
+}
+
 }  // namespace
+
+std::string ReasonOfErrors(std::string_view errors) {
+  while (!errors.empty() && (errors.back() == '\n' || errors.back() == '\r')) errors.remove_suffix(1);
+  const size_t lineStart = errors.find_last_of('\n');
+  std::string_view line = lineStart == std::string_view::npos ? errors : errors.substr(lineStart + 1);
+  // "gzip: stdin: reason": the program's name, then the file's.
+  for (int names = 0; names < 2; ++names) {
+    const size_t colon = line.find(": ");
+    if (colon == std::string_view::npos || line.substr(0, colon).find(' ') != std::string_view::npos) break;
+    line.remove_prefix(colon + 2);
+  }
+  return std::string(line);
+}
 
 bool IsRunnableFile(const std::string& file) {
   struct stat info;
@@ -123,13 +166,17 @@ int RunProgramAndWait(const std::string& file, const std::vector<std::string>& a
   argv.push_back(nullptr);
 
   int pipeFds[2] = {-1, -1};
-  if (streams.Bytes && pipe2(pipeFds, O_CLOEXEC) != 0) return ProgramCannotStart;
-  const int childOut = streams.Bytes ? pipeFds[1] : streams.ToFile;
+  const bool piped = streams.Bytes || streams.OnPiece;
+  if (piped && pipe2(pipeFds, O_CLOEXEC) != 0) return ProgramCannotStart;
+  const int childOut = piped ? pipeFds[1] : streams.ToFile;
+  // Its standard error goes to a file in memory, read once it has ended.
+  const int errors = streams.Errors ? memfd_create("program-errors", MFD_CLOEXEC) : -1;
   if (wait.Before) wait.Before();
-  const pid_t pid = StartChild(file.c_str(), argv.data(), streams.FromFile, childOut);
+  const pid_t pid = StartChild(file.c_str(), argv.data(), streams.FromFile, childOut, errors);
   const bool started = pid > 0;
   if (pipeFds[1] >= 0) close(pipeFds[1]);
   if (!started) {
+    if (errors >= 0) close(errors);
     if (pipeFds[0] >= 0) close(pipeFds[0]);
     if (wait.After) wait.After();
     return ProgramCannotStart;
@@ -145,10 +192,17 @@ int RunProgramAndWait(const std::string& file, const std::vector<std::string>& a
   size_t used = 0, limit = streams.Limit, expected = 0;
   bool told = !streams.OnStart;  // the start shown to OnStart
   if (streams.Bytes) streams.Bytes->clear();
+  std::vector<uint8_t> piece(streams.OnPiece ? PipeSize : 0);
   for (;;) {
     int status = 0;
     const size_t stopAt = told ? SIZE_MAX : streams.StartLength;
-    if (pipeOpen && !TakeOutput(pipeFds[0], *streams.Bytes, used, limit, expected, stopAt, pipeOpen)) {
+    if (pipeOpen && streams.OnPiece) {
+      if (!TakePieces(pipeFds[0], piece, streams.OnPiece, pipeOpen)) {
+        StopProgram(pid, pidfd);
+        result = ProgramOutputRefused;
+        break;
+      }
+    } else if (pipeOpen && !TakeOutput(pipeFds[0], *streams.Bytes, used, limit, expected, stopAt, pipeOpen)) {
       StopProgram(pid, pidfd);
       result = ProgramOutputTooLong;
       break;
@@ -207,6 +261,11 @@ int RunProgramAndWait(const std::string& file, const std::vector<std::string>& a
   if (pidfd >= 0) close(pidfd);
   if (pipeFds[0] >= 0) close(pipeFds[0]);
   if (streams.Bytes) streams.Bytes->resize(used);
+  if (errors >= 0) {
+    streams.Errors->clear();
+    PassOnErrors(errors, *streams.Errors);
+    close(errors);
+  }
   if (wait.After) wait.After();
   return result;
 }
@@ -214,9 +273,10 @@ int RunProgramAndWait(const std::string& file, const std::vector<std::string>& a
 std::string DescribeProgramResult(const std::string& file, int result) {
   const std::string name = file.substr(file.find_last_of('/') + 1);
   switch (result) {
-    case ProgramCannotStart: return "cannot run " + (file.empty() ? std::string("the compressor") : file);
+    case ProgramCannotStart: return "cannot run " + (file.empty() ? std::string("gzip: there is none on the search path") : file);
     case ProgramStopped: return name + " stopped at the user's request";
     case ProgramOutputTooLong: return name + " wrote more than a level holds";
+    case ProgramOutputRefused: return name + " wrote what was not wanted";
     default: break;
   }
   if (result > 128) return name + " ended by signal " + std::to_string(result - 128);

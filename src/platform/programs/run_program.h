@@ -6,6 +6,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace terrafix {
@@ -14,6 +15,7 @@ namespace terrafix {
 constexpr int ProgramCannotStart = -1;
 constexpr int ProgramStopped = -2;        // StopWanted asked for it
 constexpr int ProgramOutputTooLong = -3;  // it wrote more than the caller takes
+constexpr int ProgramOutputRefused = -4;  // OnPiece refused what it wrote
 
 // What an output read into memory may grow to, and the room made for it at once.
 struct OutputRoom {
@@ -29,6 +31,8 @@ struct OutputRoom {
 // bytes of it have come (or all of a shorter one), which gives the limit for
 // the whole and the room to make at once for it (so that a large output is
 // neither copied as it grows nor let past what it may be).
+// Where `Errors` is given, what the program writes to its standard error is
+// kept there too (its last 4 KiB), as well as written to the editor's own.
 struct ProgramStreams {
   int FromFile = -1;
   int ToFile = -1;
@@ -36,6 +40,10 @@ struct ProgramStreams {
   size_t Limit = 0;
   size_t StartLength = 0;
   std::function<OutputRoom(std::span<const uint8_t> start)> OnStart = nullptr;
+  std::string* Errors = nullptr;
+  // Else, where given, the output is handed over piece by piece as it comes,
+  // into nothing kept; false stops the program (ProgramOutputRefused).
+  std::function<bool(std::span<const uint8_t> piece)> OnPiece = nullptr;
 };
 
 // What the caller does while the program runs, all on the calling thread.
@@ -59,5 +67,9 @@ bool IsRunnableFile(const std::string& file);
 
 // What a result means, for a line on standard error: "gzip exited 1".
 std::string DescribeProgramResult(const std::string& file, int result);
+
+// The last line a program wrote to its standard error, without the names
+// before the reason ("gzip: stdin: crc error" says "crc error"); empty for none.
+std::string ReasonOfErrors(std::string_view errors);
 
 }  // namespace terrafix

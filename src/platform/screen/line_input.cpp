@@ -180,7 +180,10 @@ void WaitForKey() {
   for (;;) {
     ServiceScreen();
     if (s.KeyArrived) {
-      s.KeyArrived = false;
+      // The key that answers is the newest; it answers and does nothing
+      // else (a z after "File saved" must not undo what was saved). Keys
+      // typed ahead of it stay queued.
+      TakeNewestKey();
       return;
     }
     s.Backend->WaitForInput(UntilInput);

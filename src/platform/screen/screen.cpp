@@ -249,6 +249,14 @@ int TakeKey() {
   return code;
 }
 
+int TakeNewestKey() {
+  ScreenDevice& s = Screen();
+  s.KeyArrived = false;
+  if (s.Keys.Count == 0) return 0;
+  --s.Keys.Count;
+  return s.Keys.Codes[(s.Keys.Head + s.Keys.Count) % KeyQueue::Slots];
+}
+
 std::string KeyText(int code) {
   if (code == 0) return {};
   if (code >= ExtendedKey) return {ExtendedKeyPrefix, static_cast<char>(code - ExtendedKey)};

@@ -69,6 +69,8 @@ void FrameChanged(const PixelRect& area);
 constexpr PixelRect WholeFrame{0, 0, ScreenWidth - 1, ScreenHeight - 1};
 // Takes the oldest key, or 0 when none waits; clears the key-arrived flag.
 int TakeKey();
+// Takes the newest key, or 0 when none waits; clears the key-arrived flag.
+int TakeNewestKey();
 std::string KeyText(int code);
 
 }  // namespace terrafix

@@ -202,7 +202,7 @@ class SdlWindow : public ScreenBackend {
     if (!Picture) {
       const std::string title = ProgramTitle() + " picture";
       int x = SDL_WINDOWPOS_UNDEFINED, y = SDL_WINDOWPOS_UNDEFINED;
-      PlaceBeside(width, x, y);
+      PlaceBeside(width, height, x, y);
       Picture = SDL_CreateWindow(title.c_str(), x, y, width, height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
       if (!Picture) std::fprintf(stderr, "terrafix: no picture window: %s\n", SDL_GetError());
       SDL_SetWindowInputFocus(Window);  // painting goes on where it was
@@ -261,18 +261,24 @@ class SdlWindow : public ScreenBackend {
   }
 
   // Beside the main window, right or else left of it, where the screen has
-  // room; on a narrower screen at its edge, never centred over the slices
-  // (a window manager may place it otherwise).
-  void PlaceBeside(int width, int& x, int& y) const {
+  // room; else on the wider free side, made narrower to fit it (its height
+  // in step), down to NarrowestPicture; only where neither side has that
+  // much, at the screen's edge over the main window, on the side with more
+  // room (a window manager may place it otherwise).
+  void PlaceBeside(int& width, int& height, int& x, int& y) const {
     constexpr int Gap = 8;
+    constexpr int NarrowestPicture = 320;
     SDL_Rect screen{};
     int mainX = 0, mainY = 0;
     SDL_GetWindowPosition(Window, &mainX, &mainY);
     if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(Window), 0), &screen) != 0) return;
-    // Right of the main window, else left of it where either has room; else
-    // at the screen's edge on the side with more, as far from it as can be.
     const int right = screen.x + screen.w - (mainX + Width), left = mainX - screen.x;
+    const int free = std::max(right, left) - Gap;
     y = mainY;
+    if (free < width && free >= NarrowestPicture) {
+      height = std::max(1, static_cast<int>(static_cast<long>(height) * free / width));
+      width = free;
+    }
     if (right >= Gap + width) {
       x = mainX + Width + Gap;
     } else if (left >= Gap + width) {
