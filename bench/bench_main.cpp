@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <span>
@@ -253,6 +254,40 @@ const Level& HalfOpenLevel() {
   }();
   return *level;
 }
+
+// A flood fill of a whole level of 1024 x 1024 x 256 that is a maze of
+// one-cell runs: air where x is even, stone where it is odd but along y = 0,
+// which joins every plane of air to the next. Set beside BM_BoxMemcpy/0/0;
+// `working_MiB` is the most the process's resident memory grew during the
+// fill over the level it already held (its bits a cell and its list of
+// runs; at most cells / 8 + 64 MiB = 96 MiB).
+void BM_FloodFillThroughAMaze(benchmark::State& state) {
+  auto level = LargeAirLevel();
+  for (int z = 0; z < 256; ++z)
+    for (int y = 1; y < 1024; ++y)
+      for (int x = 1; x < 1024; x += 2) WriteCell(*level, x, y, z, 1);
+  auto residentKiB = [](const char* field) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.starts_with(field)) return std::stol(line.substr(std::strlen(field)));
+    }
+    return 0L;
+  };
+  long grewKiB = 0;
+  uint8_t tile = 8;
+  for (auto _ : state) {
+    std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
+    const long before = residentKiB("VmRSS:");
+    size_t changed = 0;
+    UndoStep step = FloodFill(*level, WholeLevel(*level), 0, 0, 0, tile, changed);
+    grewKiB = std::max(grewKiB, residentKiB("VmHWM:") - before);
+    if (changed != level->Cells.size() / 2 + 512 * 256) state.SkipWithError("the maze was not filled");
+    tile = tile == 8 ? 0 : 8;  // and back
+    benchmark::DoNotOptimize(step.BoxBits.data());
+  }
+  state.counters["working_MiB"] = static_cast<double>(grewKiB) / 1024;
+}
+BENCHMARK(BM_FloodFillThroughAMaze)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 enum BoxBench { Fill, Clear, Copy, Paste, Replace, Flood, Turn };
 
@@ -552,6 +587,36 @@ void TimeInPairs(benchmark::State& state, Command command, Alone alone) {
   std::nth_element(pairRatios.begin(), pairRatios.begin() + pairRatios.size() / 2, pairRatios.end());
   state.counters["median_ratio"] = pairRatios[pairRatios.size() / 2];
 }
+
+// BM_CompressionLevel/<level kind>/<libdeflate's level>: libdeflate-gzip at
+// that level against gzip -6 on the same file, in pairs: `ratio` is its time
+// over gzip's, `size_ratio` its file over gzip's. A Save compresses at the
+// fastest level whose files stay within 3 % of gzip's on every kind.
+void BM_CompressionLevel(benchmark::State& state) {
+  const std::string fast = CompressingProgram();
+  if (fast.find("libdeflate") == std::string::npos) return state.SkipWithError("no libdeflate-gzip");
+  testing::WorkingFolder folder;
+  WriteUncompressed("source", LevelOfKind(state.range(0)));
+  std::string level = std::to_string(state.range(1));
+  level.insert(level.begin(), '-');  // (GCC 12 warns of "-" + a string, wrongly)
+  auto timed = [&](const std::string& program, const std::vector<std::string>& arguments, const char* to) {
+    const int fd = open(to, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const auto start = Clock::now();
+    if (RunProgramAndWait(program, arguments, {.ToFile = fd}) != 0) state.SkipWithError("compressor failed");
+    const double seconds = SecondsSince(start);
+    close(fd);
+    return seconds;
+  };
+  TimeInPairs(state, [&] { return timed(fast, {level, "-c", "source"}, "fast.gz"); },
+              [&] { return timed(CompressorProgram(), {"-6", "-c", "-n", "source"}, "gzip.gz"); });
+  state.counters["size_ratio"] =
+      static_cast<double>(fs::file_size("fast.gz")) / static_cast<double>(fs::file_size("gzip.gz"));
+}
+BENCHMARK(BM_CompressionLevel)
+    ->ArgsProduct({{LargeKind, TiledKind, NoisyKind}, {1, 2, 3, 4, 5, 6, 7}})
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 // BM_SaveAgainstGzip/<level>/<typing>: with <typing> milliseconds between
 // the prompt and the Enter key, as a user takes to type the name, and the

@@ -161,7 +161,7 @@ TEST(Console, ALargerLevelPansAndPaints) {
   ASSERT_TRUE(editor.Click(10, 10));  // pixel (75, 75): view cell (21, 15) of the part shown
   ASSERT_TRUE(editor.Save("wide.cw", ReplaceQuestion("wide", ".cw")));
   editor.Type("y"), editor.Enter();
-  ASSERT_TRUE(editor.Shows(1, 40, "File saved as 'wide'"));
+  ASSERT_TRUE(editor.Shows(1, 40, "File saved as 'wide.cw'"));
   const std::string saved = Gunzip(folder.Path() / "wide.cw");
   const size_t cells = saved.find("BlockArray") + 14;
   const size_t at = saved.find('\1', cells) - cells;

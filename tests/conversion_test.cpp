@@ -175,7 +175,8 @@ TEST(Conversion, LoadAndSaveInTheProgramKeepEveryCell) {
     ASSERT_TRUE(editor.Shows(1, 40, testing::MenuLine));
     ASSERT_TRUE(editor.Load("level", testing::MenuLine));
     const auto save = [&](const std::string& name) {
-      ASSERT_TRUE(editor.Save(name, "File saved as '" + name.substr(0, name.find('.')) + "'"));
+      // (Saved under another format's ending, the message names the file with it.)
+      ASSERT_TRUE(editor.Save(name, "File saved as '" + name + "'"));
       editor.Type("k");
       ASSERT_TRUE(editor.Shows(1, 40, testing::MenuLine));
     };

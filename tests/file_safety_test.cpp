@@ -109,6 +109,8 @@ TEST(FileSafety, EachWayALevelUsedToBeLost) {
          ASSERT_TRUE(e.Save("world", ReplaceQuestion("world")));
          e.Type("y"), e.Enter();
          ASSERT_TRUE(e.Shows(1, 40, Failed));
+         e.Type(" ");  // (the key that answers the message does nothing else)
+         ASSERT_TRUE(e.Shows(1, 40, MenuLine));
          e.Type("j");
          ASSERT_TRUE(e.Shows(2, 40, "   x: 1 "));  // still running
        },

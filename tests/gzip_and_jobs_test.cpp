@@ -76,13 +76,15 @@ TEST(FastGzip, EachCompressorChosenAsItShouldBeWritesTheSameLevel) {
   };
   const std::string withAll = "PATH='" + all.string() + "':\"$PATH\"";
   const Case cases[] = {
-      // gzip reads the start, the editor (libdeflate) the rest.
-      {"libdeflate", withAll, "level.dat", {"gzip -d -c level.dat", "libdeflate-gzip -7 -c "}, 255},
+      // gzip reads the start (through the level's one open file), the editor
+      // (libdeflate) the rest; the file written is decompressed and
+      // compared before it takes its name.
+      {"libdeflate", withAll, "level.dat", {"gzip -d -c", "libdeflate-gzip -7 -c ", "gzip -d -c"}, 255},
       // What libdeflate leaves undecided, gzip reads again.
       {"libdeflate, then gzip", withAll, "padded.dat",
-       {"gzip -d -c padded.dat", "gzip -d -c padded.dat", "libdeflate-gzip -7 -c "}, 255},
-      {"gzip alone", "PATH='" + alone.string() + "'", "level.dat", {"gzip -d -c level.dat", "gzip -c -n "}, 3},
-      {"the one named", "TERRAFIX_COMPRESSOR=mine " + withAll, "level.dat", {"mine -d -c level.dat", "mine -c -n "}, 3},
+       {"gzip -d -c", "gzip -d -c", "libdeflate-gzip -7 -c ", "gzip -d -c"}, 255},
+      {"gzip alone", "PATH='" + alone.string() + "'", "level.dat", {"gzip -d -c", "gzip -c -n ", "gzip -d -c"}, 3},
+      {"the one named", "TERRAFIX_COMPRESSOR=mine " + withAll, "level.dat", {"mine -d -c", "mine -c -n ", "mine -d -c"}, 3},
   };
   std::string level;
   for (const Case& c : cases) {

@@ -279,6 +279,31 @@ TEST(HostileSaves, AnyNumberOfJobsGivesTheFilesErrorsAndStatusOfOne) {
   }
 }
 
+// A folder of maps spread over machines by GNU parallel, each level one
+// --convert (here ':' is this machine, where parallel moves no file): the
+// files of one run with --jobs 1.
+TEST(HostileSaves, GnuParallelGivesTheFilesOfOneRun) {
+  testing::WorkingFolder folder;
+  fs::create_directories("spread/maps");
+  fs::create_directories("alone/maps");
+  for (int i = 0; i < 12; ++i) {
+    const std::string map = MapBytes(8 + i, 9, 10, Cells(size_t(8 + i) * 90, i));
+    testing::WriteGzipped("spread/maps/m" + std::to_string(i) + ".lvl", map);
+    testing::WriteGzipped("alone/maps/m" + std::to_string(i) + ".lvl", map);
+  }
+  ASSERT_EQ(std::system(("cd spread && parallel --will-cite -S : --trc {.}.schematic " + Binary +
+                         " --convert {} {.}.schematic ::: maps/*.lvl 2>/dev/null")
+                            .c_str()),
+            0);
+  ASSERT_EQ(std::system(("cd alone && " + Binary + " --convert --jobs 1 maps/*.lvl --to schematic 2>/dev/null").c_str()),
+            0);
+  for (int i = 0; i < 12; ++i) {
+    const std::string name = "maps/m" + std::to_string(i) + ".schematic";
+    EXPECT_EQ(ReadWholeFile("spread/" + name), ReadWholeFile("alone/" + name)) << name;
+    EXPECT_FALSE(ReadWholeFile("alone/" + name).empty()) << name;
+  }
+}
+
 // --- Through the editor in a terminal ---
 
 // The key that answers "press any key" is taken: a z does not undo what was

@@ -135,7 +135,7 @@ TEST(Hostile, EndingsInAnyLetterCase) {
   // As a file manager starts it: the map opens, and saves back as it was.
   ConsoleEditor editor(folder.Path(), ConsoleStart{.Arguments = "MAP.LVL", .CopyTemplate = false});
   ASSERT_TRUE(editor.Shows(1, 40, testing::MenuLine));
-  ASSERT_TRUE(editor.Save("copy.lvl", "File saved as 'copy'"));
+  ASSERT_TRUE(editor.Save("copy.lvl", "File saved as 'copy.lvl'"));
   EXPECT_EQ(testing::Gunzip("copy.lvl").substr(18), std::string(512, '\4'));
 }
 
@@ -251,7 +251,7 @@ TEST(Hostile, MessagesOnRowOneFitItAndQuestionsBlankIt) {
   const size_t bound = LargestServerMapTrailer(4 * 4 * 4);
   WriteMap(editor.Path() / "sections.lvl", 4, 4, 4, 1, std::string(bound + 100, '\xBD'));
   ASSERT_TRUE(editor.Load("sections.lvl", "A map keeps at most " + WithThousands(bound) +
-                                              " bytes after its cells; this one has more than "));
+                                              " bytes after its cells; this one has more "));
   EXPECT_EQ(editor.At(1, 131, 1), " ");
   EXPECT_EQ(editor.At(2, 1, 47), "Slice editor by the Terrafix authors      x: 0 ") << "the row below is as it was";
   editor.Type(" ");

@@ -1012,7 +1012,7 @@ TEST(Window, LevelsOfEverySizeLoadPaintSaveAndUndo) {
       ASSERT_TRUE(editor.ClickMenu(418, std::string(SavePrompt)));
       editor.Type("out" + std::string(world ? ".cw" : ".dat"));
       editor.Key("Return");
-      ASSERT_TRUE(editor.RowOneShows("File saved as 'out'"));
+      ASSERT_TRUE(editor.RowOneShows(world ? "File saved as 'out.cw'" : "File saved as 'out'"));
       editor.Key("space");
       const std::string saved = testing::Gunzip(editor.Path() / (world ? "out.cw" : "out.dat"));
       // Exactly the painted cells changed (and, of a world, LastModified).

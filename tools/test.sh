@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 
 tools/install-packages.sh build-essential cmake pkg-config libsdl2-dev libx11-dev libpng-dev \
   googletest libgtest-dev libbenchmark-dev gzip libdeflate-tools libdeflate-dev xvfb xauth xdotool imagemagick tmux default-jdk-headless \
-  g++-aarch64-linux-gnu qemu-user desktop-file-utils dpkg-dev file clang libclang-rt-14-dev
+  g++-aarch64-linux-gnu qemu-user desktop-file-utils dpkg-dev file clang libclang-rt-14-dev parallel
 
 # prismarine-nbt, the NBT reader the ClassicWorld tests check the editor's
 # worlds with, from the npm registry (Debian's nodejs and npm where the

@@ -137,9 +137,13 @@ FoundLevel FindSchematic(std::span<const uint8_t> file) {
   found.Width = width, found.Length = length, found.Height = height;
   found.LaterNumbering = materials && numbering == LaterMaterials;
   if (!materials) found.MaterialsOffset = 0;
-  // Data, a byte a block, stands before or after the cells, with the rest.
-  found.LargestHeader = found.LargestTrailer = cells + LargestOwnPart;
-  if (!data || found.VariantsOffset > found.CellsOffset) found.TrailerRoom = cells + LargestOwnPart;
+  // Data, a byte a block, stands before the cells or after them, with at
+  // most 64 KiB of other tags: a file holds at most twice its cells and that.
+  // (Of a start that reaches neither Data nor Blocks, other tags fill 64 KiB
+  // before the cells: Data can only follow them.)
+  const bool dataBeforeCells = data && (!blocks || found.VariantsOffset < found.CellsOffset);
+  found.LargestHeader = dataBeforeCells ? cells + LargestOwnPart : LargestOwnPart;
+  found.LargestTrailer = found.TrailerRoom = dataBeforeCells ? LargestOwnPart : cells + LargestOwnPart;
   if (!data) found.VariantsOffset = 0;
   return found;
 }
