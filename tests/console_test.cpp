@@ -337,7 +337,9 @@ TEST(Console, ALevelNamedOnTheCommandLineOpens) {
   ASSERT_TRUE(renamed.Save("copy", "File saved as 'copy'"));
   EXPECT_TRUE(Gunzip("server/copy.dat") == original);
 
-  EXPECT_NE(testing::CommandOutput(std::string(TERRAFIX_BINARY) + " --help").find("Usage: terrafix"), std::string::npos);
+  const std::string help = testing::CommandOutput(std::string(TERRAFIX_BINARY) + " --help");
+  EXPECT_NE(help.find("Usage: terrafix"), std::string::npos);
+  EXPECT_NE(help.find(" IN... --to dat|cw|lvl|schematic\n"), std::string::npos) << help;
   EXPECT_EQ(testing::CommandOutput(std::string(TERRAFIX_BINARY) + " --version"), "terrafix 0.5\n");
   EXPECT_NE(std::system((std::string(TERRAFIX_BINARY) + " --bogus 2>/dev/null").c_str()), 0);
 }

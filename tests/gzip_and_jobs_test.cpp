@@ -52,8 +52,8 @@ std::string ProgramOnPath(const std::string& name) {
 }
 
 // A conversion reads the level and writes it through the chosen programs,
-// and every choice writes a gzip file of the same level; libdeflate's no
-// larger than gzip -6 makes it.
+// and every choice writes a gzip file of the same level; libdeflate's within
+// 3 % of what gzip -6 makes of it.
 TEST(FastGzip, EachCompressorChosenAsItShouldBeWritesTheSameLevel) {
   testing::WorkingFolder folder;
   const std::string gzip = ProgramOnPath("gzip"), fast = ProgramOnPath("libdeflate-gzip");
@@ -79,10 +79,10 @@ TEST(FastGzip, EachCompressorChosenAsItShouldBeWritesTheSameLevel) {
       // gzip reads the start (through the level's one open file), the editor
       // (libdeflate) the rest; the file written is decompressed and
       // compared before it takes its name.
-      {"libdeflate", withAll, "level.dat", {"gzip -d -c", "libdeflate-gzip -7 -c ", "gzip -d -c"}, 255},
+      {"libdeflate", withAll, "level.dat", {"gzip -d -c", "libdeflate-gzip -6 -c ", "gzip -d -c"}, 255},
       // What libdeflate leaves undecided, gzip reads again.
       {"libdeflate, then gzip", withAll, "padded.dat",
-       {"gzip -d -c", "gzip -d -c", "libdeflate-gzip -7 -c ", "gzip -d -c"}, 255},
+       {"gzip -d -c", "gzip -d -c", "libdeflate-gzip -6 -c ", "gzip -d -c"}, 255},
       {"gzip alone", "PATH='" + alone.string() + "'", "level.dat", {"gzip -d -c", "gzip -c -n ", "gzip -d -c"}, 3},
       {"the one named", "TERRAFIX_COMPRESSOR=mine " + withAll, "level.dat", {"mine -d -c", "mine -c -n ", "mine -d -c"}, 3},
   };
@@ -103,7 +103,7 @@ TEST(FastGzip, EachCompressorChosenAsItShouldBeWritesTheSameLevel) {
     EXPECT_TRUE(cells == level) << "another level";
     testing::WriteWholeFile("map.raw", cells);
     const size_t gzips = std::stoul(CommandOutput("gzip -6 -n -c map.raw | wc -c"));
-    EXPECT_LE(file.size(), gzips) << "larger than gzip -6 makes it";
+    EXPECT_LE(file.size() * 100, gzips * 103) << "more than 3 % larger than gzip -6 makes it";
   }
 }
 

@@ -90,6 +90,28 @@ TEST(HostileSaves, NoCompressorToRunLeavesTheUsersFilesAsTheyWere) {
   }
 }
 
+// The same in the editor: a Save and an export (e) under another format's
+// ending touch no file of the user's, and row 1 names the program.
+TEST(HostileSaves, NoCompressorToRunInTheEditorSaysWhichAndTouchesNothing) {
+  testing::WorkingFolder folder;
+  testing::WriteWholeFile("notes", "my notes\n");
+  ConsoleEditor editor(folder.Path(), {.Environment = "TERRAFIX_COMPRESSOR=/nowhere/pigz"});
+  ASSERT_TRUE(editor.Shows(1, 40, testing::MenuLine));
+  ASSERT_TRUE(editor.Save("notes.lvl", "Failed to save notes.lvl: cannot run /nowhere/pigz, press any key..."));
+  editor.Type(" ");
+  editor.Type("a");
+  ASSERT_TRUE(editor.Shows(3, 66, "box 0..255 x 0..255 x 0..63"));
+  editor.Type("e");
+  ASSERT_TRUE(editor.Shows(1, 40, "Type filename to export"));
+  editor.Type("notes");
+  editor.Enter();
+  ASSERT_TRUE(editor.Shows(1, 40, "Failed to export notes.schematic: cannot run /nowhere/pigz, press any key..."));
+  editor.Type(" ");
+  EXPECT_EQ(ReadWholeFile("notes"), "my notes\n");
+  EXPECT_FALSE(fs::exists("notes.lvl") || fs::exists("notes.schematic"));
+  EXPECT_FALSE(TemporariesIn("."));
+}
+
 // --- A compressor that ends well having written something else ---
 
 TEST(HostileSaves, ACompressorThatWritesSomethingElseReplacesNoLevel) {

@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -50,16 +51,19 @@ void WriteMap(const fs::path& file, int width, int length, int height, char tile
   testing::WriteGzipped(file, MapHeader(width, length, height) + std::string(size_t(width) * length * height, tile) + after);
 }
 
-// The map's header as printf(1) writes it, for a map made by the shell.
-std::string PrintfHeader(int width, int length, int height) {
+// Bytes as printf(1) writes them, for a level made by the shell.
+std::string PrintfBytes(const std::string& bytes) {
   std::string text;
   char byte[8];
-  for (char c : MapHeader(width, length, height)) {
+  for (char c : bytes) {
     std::snprintf(byte, sizeof byte, "\\%03o", static_cast<unsigned char>(c));  // (octal: sh's printf has no \\x)
     text += byte;
   }
   return "printf '" + text + "'";
 }
+
+// The map's header, the same way.
+std::string PrintfHeader(int width, int length, int height) { return PrintfBytes(MapHeader(width, length, height)); }
 
 // The exit status of a command line run in the working folder, its standard
 // error in the file errors.
@@ -194,22 +198,47 @@ size_t PeakMemoryOf(const std::vector<std::string>& arguments) {
   return static_cast<size_t>(usage.ru_maxrss) * 1024;
 }
 
+// A start of a schematic of 1024 x 64 x 1024 whose Blocks follow: its cells
+// and what follows them come from the shell.
+std::string SchematicStart() {
+  std::string nbt = std::string("\x0A\x00\x09", 3) + "Schematic";
+  for (const char* side : {"Width", "Height", "Length"}) {
+    nbt += std::string("\x02\x00", 2) + static_cast<char>(std::strlen(side)) + side;
+    nbt += std::string(side) == "Height" ? std::string("\x00\x40", 2) : std::string("\x04\x00", 2);
+  }
+  return nbt + std::string("\x07\x00\x06", 3) + "Blocks" + std::string("\x04\x00\x00\x00", 4);
+}
+
 // A map whose header promises 1024 x 1024 x 64 cells (64 MiB) and which
 // decompresses to 512 MiB of zeros takes no more than its cells, the most a
 // map keeps after them and 64 MiB: what decompresses past that is never
-// held, and nothing grows by copying. (Under the sanitizers, which shadow
-// each byte used with an eighth of a byte more, a run of a tiny map is the
-// floor the rest stands on.)
+// held, and nothing grows by copying. A schematic of as many cells takes no
+// more than its cells, its Data's room (as many bytes), 64 KiB and 64 MiB.
+// (Under the sanitizers, which shadow each byte used with an eighth of a
+// byte more, a run of a tiny map is the floor the rest stands on.)
 TEST(Hostile, AGzipBombTakesNoMoreThanTheLevelItPromises) {
   testing::WorkingFolder folder;
-  ASSERT_EQ(std::system(("(" + PrintfHeader(1024, 1024, 64) + "; head -c 536870912 /dev/zero) | gzip -1 > bomb.lvl").c_str()), 0);
+  const size_t cells = size_t{1024} * 1024 * 64;
+  struct Bomb {
+    std::string Name, Start;
+    size_t Bound;  // what its format keeps beside its cells
+  };
+  const Bomb bombs[] = {
+      {"bomb.lvl", MapHeader(1024, 1024, 64), LargestServerMapTrailer(cells)},
+      {"bomb.schematic", SchematicStart(), cells + (size_t{1} << 20)},
+  };
   WriteMap("tiny.lvl", 8, 8, 8, 1);
   const size_t floor = PeakMemoryOf({Binary, "--convert", "tiny.lvl", "tiny.cw"});
-  const size_t peak = PeakMemoryOf({Binary, "--convert", "bomb.lvl", "bomb.cw"});
-  const size_t cells = size_t{1024} * 1024 * 64, bound = LargestServerMapTrailer(cells);
-  const size_t allowed = (cells + bound) / 8 * 9 + (size_t{64} << 20);
-  EXPECT_LE(peak, floor + allowed) << "peak " << (peak >> 20) << " MiB, floor " << (floor >> 20) << " MiB";
-  EXPECT_FALSE(fs::exists("bomb.cw"));
+  for (const Bomb& bomb : bombs) {
+    SCOPED_TRACE(bomb.Name);
+    ASSERT_EQ(std::system(("(" + PrintfBytes(bomb.Start) + "; head -c 536870912 /dev/zero) | gzip -1 > " + bomb.Name)
+                              .c_str()),
+              0);
+    const size_t peak = PeakMemoryOf({Binary, "--convert", bomb.Name, "bomb.cw"});
+    const size_t allowed = (cells + bomb.Bound) / 8 * 9 + (size_t{64} << 20);
+    EXPECT_LE(peak, floor + allowed) << "peak " << (peak >> 20) << " MiB, floor " << (floor >> 20) << " MiB";
+    EXPECT_FALSE(fs::exists("bomb.cw"));
+  }
 }
 
 TEST(Hostile, MessagesOfTheCommandLineSayWhatHappened) {

@@ -393,5 +393,34 @@ TEST_F(LoadAndSave, ClassicLevelRelaidIntoTheTemplatesLayout) {
   EXPECT_TRUE(Grid->Form.Header.empty());
 }
 
+// Messages of a refusal keep their reason whole on row 1 and shorten the
+// name instead; each fills the row and no more.
+TEST(RowOneMessages, KeepTheReasonWholeAndShortenTheName) {
+  const std::string longName(60, 'n');
+  const std::string reason = "a schematic of 5 x 7 x 11 whose Blocks holds 10 bytes, far fewer than it needs";
+  struct Case {
+    std::string Message, Ends;
+  };
+  const Case cases[] = {
+      {FlawedMessage(longName + ".schematic", reason), reason},
+      {FlawedMessage("short.schematic", "a schematic cut short"), "short.schematic: a schematic cut short"},
+      {CompressorFailedMessage(longName + ".lvl", "invalid compressed data--crc error"),
+       "...: invalid compressed data--crc error, press any key..."},
+      {SeveralLevelsMessage("village.cw, village.lvl"),
+       "Several levels have that name (village.cw, village.lvl): type one with its ending"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Message);
+    EXPECT_EQ(c.Message.size(), 92u);
+    std::string trimmed = c.Message;
+    while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
+    std::string ends = c.Ends;
+    while (!ends.empty() && ends.back() == ' ') ends.pop_back();
+    EXPECT_TRUE(trimmed.ends_with(ends));
+  }
+  // Without a reason, the message of the game's format as it always was.
+  EXPECT_EQ(CompressorFailedMessage("castle.lvl", ""), CompressorFailureMessage);
+}
+
 }  // namespace
 }  // namespace terrafix

@@ -1258,5 +1258,30 @@ TEST(Window, OnANarrowScreenThePictureWindowOpensAtItsEdge) {
   setenv("DISPLAY", display.c_str(), 1);
 }
 
+// On a 1920-wide screen with the main window in its middle, neither side has
+// the picture window's 640 pixels: it takes the wider side (427 pixels),
+// narrower and as high in step, beside the main window rather than over it.
+TEST(Window, ThePictureWindowTakesTheWiderFreeSideAtTheSizeThatFits) {
+  const std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+  const pid_t wide = StartXServer(141, "1920x1080x24");
+  ASSERT_GT(wide, 0);
+  {
+    Editor editor;
+    ASSERT_FALSE(editor.Id().empty());
+    testing::CommandOutput("xdotool windowmove --sync " + editor.Id() + " 435 0");
+    ASSERT_NE(testing::CommandOutput("xdotool getwindowgeometry " + editor.Id()).find("Position: 435,"),
+              std::string::npos);
+    editor.Key("i");
+    const std::string picture = PictureWindowId();
+    ASSERT_FALSE(picture.empty());
+    const std::string geometry = testing::CommandOutput("xdotool getwindowgeometry " + picture);
+    EXPECT_NE(geometry.find("Position: 1493,"), std::string::npos) << geometry;  // 435 + 1050 + 8
+    EXPECT_NE(geometry.find("Geometry: 427x320"), std::string::npos) << geometry;
+  }
+  kill(wide, SIGTERM);
+  waitpid(wide, nullptr, 0);
+  setenv("DISPLAY", display.c_str(), 1);
+}
+
 }  // namespace
 }  // namespace terrafix

@@ -164,8 +164,11 @@ UndoStep FloodFill(Level& level, const CellBox& r, int32_t x, int32_t y, int32_t
   struct Row {
     int32_t Y, Z;
   };
+  // Those along y come last, so are taken first from the list: they lie a
+  // row apart where those along z lie a plane apart, and a maze is walked
+  // nearer the order the cells are stored in.
   auto rowsBeside = [](int32_t y, int32_t z) {
-    return std::array<Row, 4>{Row{y - 1, z}, Row{y + 1, z}, Row{y, z - 1}, Row{y, z + 1}};
+    return std::array<Row, 4>{Row{y, z - 1}, Row{y, z + 1}, Row{y - 1, z}, Row{y + 1, z}};
   };
   auto inRegion = [&](const Row& n) { return n.Y >= r.Y0 && n.Y <= r.Y1 && n.Z >= r.Z0 && n.Z <= r.Z1; };
   // Fills each run of the old tile in the rows beside the run.

@@ -23,11 +23,12 @@ namespace {
 
 constexpr const char* SystemCompressor = "gzip";
 constexpr const char* FastCompressor = "libdeflate-gzip";
-// libdeflate-gzip's levels: the least whose files are no larger than gzip's
-// own (-6) on every level measured (size_ratio of the benchmarks of saves;
-// at -6 a level of terrain comes out 0.5 % larger), and its fastest, for
+// libdeflate-gzip's levels: the fastest whose files stay within 3 % of
+// gzip's own (-6) on every level of the benchmarks (BM_CompressionLevel: -6
+// writes 0.97 to 1.015 of gzip's bytes in 0.27 to 0.46 of its time, -5 up
+// to 1.04, -7 takes 1.4 to 1.7 times as long as -6), and its fastest, for
 // work kept as the editor ends.
-constexpr const char* SavedLevel = "-7";
+constexpr const char* SavedLevel = "-6";
 constexpr const char* KeptLevel = "-1";
 
 bool FolderCompressorAllowed = false;

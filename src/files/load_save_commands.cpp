@@ -69,7 +69,10 @@ bool WriteUnderName(const char* command, const LevelName& name, const Level& lev
   std::string why;
   if (!WriteLevelAs(name, level, header, why)) {
     Report(command, name, why);
-    ShowMessage(CompressorFailureMessage);
+    // A level of the game's format gets the message it always had; any other
+    // says why (the compressor that cannot run, what it wrote).
+    ShowMessage(name.Ending == LevelFileEnding ? std::string(CompressorFailureMessage)
+                                               : FailedMessage(command, name.Shown + name.SpelledEnding(), why));
     return false;
   }
   return true;
@@ -141,13 +144,19 @@ std::string FlawedMessage(std::string_view shownName, std::string_view why) {
   return text;
 }
 
-std::string CompressorFailedMessage(std::string_view shownName, std::string_view reason) {
-  if (reason.empty()) return std::string(CompressorFailureMessage);
+std::string FailedMessage(std::string_view doing, std::string_view shownName, std::string_view reason) {
+  // The reason whole; the name takes what is left of the row, 12 columns at least.
+  constexpr size_t LeastName = 12;
+  const std::string start = "Failed to " + std::string(doing) + " ";
   const std::string rest = ": " + std::string(reason) + ", press any key...";
-  std::string text = "Failed to decompress " +
-                     ShortenedName(shownName, MessageWidth - std::min(MessageWidth - 33, rest.size()) - 21) + rest;
+  const size_t room = MessageWidth - start.size() - std::min(MessageWidth - start.size() - LeastName, rest.size());
+  std::string text = start + ShortenedName(shownName, room) + rest;
   text.resize(MessageWidth, ' ');
   return text;
+}
+
+std::string CompressorFailedMessage(std::string_view shownName, std::string_view reason) {
+  return reason.empty() ? std::string(CompressorFailureMessage) : FailedMessage("decompress", shownName, reason);
 }
 
 std::string SeveralLevelsMessage(std::string_view levels) {

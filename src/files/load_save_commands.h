@@ -35,9 +35,12 @@ std::string NotAnyLevelMessage();
 // a file of a format the editor knows that breaks its rules, and why.
 std::string FlawedMessage(std::string_view shownName, std::string_view why);
 
+// "Failed to save castle.lvl: cannot run pigz, press any key...", padded,
+// the name shortened to keep the reason whole: `doing` is "save",
+// "decompress"...
+std::string FailedMessage(std::string_view doing, std::string_view shownName, std::string_view reason);
 // "Failed to decompress castle.lvl: invalid compressed data--crc error, press
-// any key...", padded, the name shortened to keep the compressor's reason
-// whole; the message of a failed compression where it gave none.
+// any key..."; the message of a failed compression where it gave no reason.
 std::string CompressorFailedMessage(std::string_view shownName, std::string_view reason);
 
 // "Several levels have that name (castle.cw, castle.lvl): type one with its

@@ -4,7 +4,6 @@
 #include <array>
 #include <cstring>
 #include <string_view>
-#include <vector>
 
 #include "formats/bounded_reader.h"
 #include "formats/later_blocks.h"
@@ -50,7 +49,10 @@ FoundLevel FindSchematic(std::span<const uint8_t> file) {
   std::string_view cutIn;            // the tag the bytes end inside, if they do
   uint64_t dataCount = 0;
   std::string_view numbering;
-  std::vector<std::string_view> names;  // of the tags read, each once
+  // The tags the editor reads or writes: each may stand once (of two, a
+  // reader that keeps the last would see what the editor did not edit).
+  constexpr std::string_view Known[] = {"Width", "Height", "Length", "Blocks", "Data", "Materials", "AddBlocks"};
+  bool seen[std::size(Known)] = {};
   for (;;) {
     const uint8_t tag = r.Byte();
     if (r.Failed) break;
@@ -60,8 +62,11 @@ FoundLevel FindSchematic(std::span<const uint8_t> file) {
     }
     const std::string_view name = r.ShortText();
     if (r.Failed) break;
-    if (std::ranges::find(names, name) != names.end()) return Flawed("with two tags named " + Shown(name));
-    names.push_back(name);
+    if (const auto known = std::ranges::find(Known, name); known != std::end(Known)) {
+      bool& before = seen[known - std::begin(Known)];
+      if (before) return Flawed("with two tags named " + std::string(name));
+      before = true;
+    }
     if (tag == TagShort && (name == "Width" || name == "Height" || name == "Length")) {
       const int32_t value = static_cast<int16_t>(r.Number(2));
       const int axis = name == "Width" ? 0 : name == "Height" ? 1 : 2;
@@ -126,8 +131,7 @@ FoundLevel FindSchematic(std::span<const uint8_t> file) {
     return Flawed("whose Data holds " + WithThousands(dataCount) + " bytes, not one a block (" + WithThousands(cells) +
                   ")");
   }
-  if (!blocks) found.CellsOffset = 0;  // its start only: the cells are further on
-  found.Level = true;
+  found.Level = true;  // (without Blocks, a start only: CellsOffset 0, the cells are further on)
   // A whole schematic ends where its compound does; one cut after its cells
   // says what it lacks.
   if (found.Whole && !ended) {
