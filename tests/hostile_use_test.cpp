@@ -182,10 +182,13 @@ TEST(Hostile, WhatAKilledCommandLeftGoesAtTheNextOne) {
   EXPECT_FALSE(TemporariesIn("pictures")) << "cleared by the next picture";
 }
 
-// The peak memory of a run of the program, in bytes.
+// The peak memory of a run of the program, in bytes. (Under the sanitizers,
+// memory given back is held a while to catch a use after it; held, a buffer
+// given back and the next one would count as if both were in use at once.)
 size_t PeakMemoryOf(const std::vector<std::string>& arguments) {
   const pid_t child = fork();
   if (child == 0) {
+    setenv("ASAN_OPTIONS", "quarantine_size_mb=0", 1);
     std::vector<char*> argv;
     for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
