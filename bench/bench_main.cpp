@@ -346,7 +346,7 @@ void BM_UndoLevel(benchmark::State& state) {
   UndoHistory history;
   Level terrain;
   LayNewTerrain(terrain);
-  ReplaceLevel(*grid, std::move(terrain), history);
+  ReplaceLevel(*grid, std::move(terrain), history, "Loaded");
   for (auto _ : state) {
     if (!Undo(history, *grid)) Redo(history, *grid);
     benchmark::ClobberMemory();

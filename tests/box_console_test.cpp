@@ -81,8 +81,9 @@ TEST(BoxConsole, TwoDragsFillReplaceFloodCopyTurnAndPasteIntoAnotherLevel) {
   ASSERT_TRUE(editor.Shows(3, 66, "                "));  // the Load cleared the box
   ASSERT_TRUE(KeyAt(editor, 20, 20, "v", "Pasted 4 x 7 x 4 "));  // at top view cell (48, 41), layer 0
   ASSERT_TRUE(editor.Shows(3, 66, "box 48..51 x 41..47 x 0..3: 4 x 7 x 4 = 112"));
-  ASSERT_TRUE(KeyAt(editor, 20, 20, "z", testing::MenuLine));  // undone: the key took the message away
-  editor.SendBytes("\x19");                                        // Ctrl+Y: done again
+  ASSERT_TRUE(KeyAt(editor, 20, 20, "z", "Undid Pasted 4 x 7 x 4 "));
+  editor.SendBytes("\x19");  // Ctrl+Y: done again
+  ASSERT_TRUE(editor.Shows(1, 40, "Redid Pasted 4 x 7 x 4 "));
   ASSERT_TRUE(editor.Save("result", "File saved as 'result'"));
   editor.Type(" ");
 

@@ -347,6 +347,7 @@ TEST(BoxKeys, TwoDragsMakeABoxThatTheKeysFillReplaceAndFlood) {
   e.Key('r', Editor::TopX(11), Editor::TopY(18));  // the top view's layer 31: sand there now
   EXPECT_EQ(e.Said(), "Replaced 50 sand by water");
   e.Key('z');
+  EXPECT_EQ(e.Said(), "Undid Replaced 50 sand by water");
   EXPECT_EQ(ReadCell(*e.Grid, 11, 18, 31), 12);
   e.Key(ExtendedCode(ScanDelete));
   EXPECT_EQ(e.Said(), "Cleared 50 cells");
@@ -365,7 +366,47 @@ TEST(BoxKeys, TwoDragsMakeABoxThatTheKeysFillReplaceAndFlood) {
   e.Key('z');
   e.Key('z');
   e.Key('z');
+  EXPECT_EQ(e.Said(), "Undid Cleared 50 cells");
   EXPECT_EQ(ReadCell(*e.Grid, 11, 18, 31), 12);  // back before the clear
+  e.Key(KeyCtrlY);
+  EXPECT_EQ(e.Said(), "Redid Cleared 50 cells");
+  EXPECT_EQ(ReadCell(*e.Grid, 11, 18, 31), 0);
+}
+
+// Undo and redo say on row 1 what they undid or redid, whatever made the
+// step, and that there is nothing where there is none.
+TEST(UndoKeys, SayWhatTheyUndidAndRedid) {
+  Editor e;
+  e.Key('z');
+  EXPECT_EQ(e.Said(), "Nothing to undo");
+  e.Key(KeyCtrlY);
+  EXPECT_EQ(e.Said(), "Nothing to redo");
+  e.State.Layer = 40;  // air
+  e.State.CurrentTile = 1;
+  // A stroke over two cells.
+  e.Pass(Editor::TopX(1), Editor::TopY(1), 1);
+  e.Pass(Editor::TopX(2), Editor::TopY(1), 1);
+  e.Pass(Editor::TopX(2), Editor::TopY(1), 0);
+  // A right drag over 3 x 2 cells, one of them painted already.
+  e.Pass(Editor::TopX(0), Editor::TopY(0), 2);
+  e.Pass(Editor::TopX(2), Editor::TopY(1), 2);
+  e.Pass(Editor::TopX(2), Editor::TopY(1), 0);
+  EXPECT_EQ(ReadCell(*e.Grid, 0, 0, 40), 1);
+  // A cut of a box.
+  e.Drag(Editor::TopX(5), Editor::TopY(5), Editor::TopX(6), Editor::TopY(5));
+  e.Key('x');
+  EXPECT_EQ(e.Said(), "Cut 2 x 1 x 1");
+  const std::pair<int, std::string> said[] = {
+      {'z', "Undid Cut 2 x 1 x 1"},   {'z', "Undid Filled 4 cells"}, {'z', "Undid Painted 2 cells"},
+      {'z', "Nothing to undo"},       {KeyCtrlY, "Redid Painted 2 cells"}, {KeyCtrlY, "Redid Filled 4 cells"},
+      {KeyCtrlY, "Redid Cut 2 x 1 x 1"}, {KeyCtrlY, "Nothing to redo"},
+  };
+  for (const auto& [key, text] : said) {
+    e.Key(key);
+    EXPECT_EQ(e.Said(), text);
+  }
+  EXPECT_EQ(ReadCell(*e.Grid, 0, 0, 40), 1);
+  EXPECT_EQ(e.Work.Said.size(), MessageWidth);
 }
 
 TEST(BoxKeys, CopyTurnPasteAndTheMessages) {

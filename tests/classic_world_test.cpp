@@ -112,10 +112,9 @@ TEST_F(ClassicWorlds, ALevelSavedAsANewWorldAndBack) {
                           "\"Metadata\"", "\"H\":{\"type\":\"byte\",\"value\":0}"}) {
     EXPECT_NE(world.find(tag), std::string::npos) << tag << " in " << world;
   }
-  // The spawn: the middle of the level, on the first air above what is
-  // highest there (the cell painted at height 48 on the column (128, 128)).
+  // The spawn: the level's, which is the template's (x 128, 32 up, z 128).
   EXPECT_NE(world.find("\"Spawn\":{\"type\":\"compound\",\"value\":{\"X\":{\"type\":\"short\",\"value\":128},"
-                       "\"Y\":{\"type\":\"short\",\"value\":49},\"Z\":{\"type\":\"short\",\"value\":128}"),
+                       "\"Y\":{\"type\":\"short\",\"value\":32},\"Z\":{\"type\":\"short\",\"value\":128}"),
             std::string::npos)
       << world;
   EXPECT_NE(world.find("blocks=4194304 at=1,2\n"), std::string::npos) << world;  // stone at the bottom, grass at 31

@@ -145,7 +145,7 @@ TEST(Console, ALargerLevelPansAndPaints) {
     level.Form.Of = LevelForm::Kind::ClassicWorld;
     std::vector<uint8_t> before, after;
     size_t time = 0;
-    NewClassicWorld(level, "wide", 0, before, after, time);
+    NewClassicWorld(level, "wide", 0, MiddleSpawn(level), before, after, time);
     testing::WriteGzipped("wide.cw", std::string(before.begin(), before.end()) +
                                          std::string(level.Cells.begin(), level.Cells.end()) +
                                          std::string(after.begin(), after.end()));

@@ -5,6 +5,7 @@
 // in the real program.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -113,6 +114,61 @@ TEST(Conversion, EveryFormatToTheNextAndBackKeepsEveryCell) {
   }
 }
 
+// The spawn as each format keeps it, in the game's axes (y up), read by
+// readers the editor did not write: the JDK, prismarine-nbt, and the map's
+// header read here as the format lays it out (x, z, y, heading, pitch).
+std::string JavaSpawn(const std::string& name) {
+  return CommandOutput("gzip -dc " + name + " > spawn.raw && java -cp classes com.mojang.minecraft.level.ReadLevel "
+                       "spawn.raw spawn.cells | grep spawn=");
+}
+std::string NodeSpawn(const std::string& name) {
+  return CommandOutput("NODE_PATH='" TERRAFIX_NODE_MODULES "' node '" TERRAFIX_NODE_SOURCES "/classic_world.js' spawn " +
+                       name);
+}
+std::string MapSpawn(const std::string& name) {
+  const std::string map = Gunzip(name);
+  auto number = [&](size_t at) { return std::to_string(uint8_t(map[at]) | uint8_t(map[at + 1]) << 8); };
+  return number(8) + "," + number(12) + "," + number(10) + "," + std::to_string(int(map[14])) + "," +
+         std::to_string(int(map[15])) + "\n";
+}
+
+// What --convert says, and its status, but for the progress lines.
+std::string Converted(const std::string& arguments) {
+  return CommandOutput("{ " + Binary + " --convert " + arguments + "; echo $?; } 2>&1 | grep -v ' -> '");
+}
+
+// The spawn goes with the level from format to format, its heading and
+// pitch where both formats keep them (the game's level keeps neither as a
+// byte). One outside the level, a cut level's or the template's for a small
+// level of no spawn of its own, moves to the middle, on the first air above
+// what is highest there, and the run says so.
+TEST(Conversion, TheSpawnGoesWithTheLevel) {
+  testing::WorkingFolder folder;
+  fs::copy_file(fs::path(TERRAFIX_DATA) / "headers.dat", "headers.dat");
+  ASSERT_EQ(std::system("NODE_PATH='" TERRAFIX_NODE_MODULES "' node '" TERRAFIX_NODE_SOURCES
+                        "/classic_world.js' write world.cw 32 16 32"),
+            0);  // Spawn X 5, Y 6, Z 7, H 1, P 2
+  ASSERT_EQ(NodeSpawn("world.cw"), "5,6,7,1,2\n");
+  EXPECT_EQ(Converted("world.cw map.lvl map.lvl level.dat level.dat back.cw map.lvl direct.cw"), "0\n");
+  EXPECT_EQ(MapSpawn("map.lvl"), "5,6,7,1,2\n");
+  WriteJavaLevel("cut", {64, 64, 64});  // (compiles the JDK's classes; its spawn fields are past 1000)
+  EXPECT_EQ(JavaSpawn("level.dat"), "spawn=5,6,7\n");
+  EXPECT_EQ(NodeSpawn("back.cw"), "5,6,7,0,0\n");
+  EXPECT_EQ(NodeSpawn("direct.cw"), "5,6,7,1,2\n");
+
+  // The cells are i % 47: the column (32, 32) of the 64 x 64 x 64 level has
+  // its highest block at 63, the top, where the spawn stands.
+  const std::string cut = JavaSpawn("cut.dat");
+  ASSERT_EQ(cut.rfind("spawn=10", 0), 0u) << cut;
+  const std::string x = cut.substr(6, 4), y = cut.substr(11, 4), z = cut.substr(16, 4);
+  EXPECT_EQ(Converted("cut.dat cut.cw"),
+            "terrafix: cut.cw: the spawn (" + x + ", " + z + ", " + y + ") lay outside the level: moved to (32, 32, 63)\n0\n");
+  EXPECT_EQ(NodeSpawn("cut.cw"), "32,63,32,0,0\n");
+  EXPECT_EQ(Converted("world.cw small.schematic small.schematic small.dat"),
+            "terrafix: small.dat: the spawn (128, 128, 32) lay outside the level: moved to (16, 16, 15)\n0\n");
+  EXPECT_EQ(JavaSpawn("small.dat"), "spawn=16,15,16\n");
+}
+
 // A schematic of the later game's numbering converts with its blocks mapped,
 // and says so on standard error as Load says it on row 1.
 TEST(Conversion, AnAlphaSchematicConvertsMappedAndSaysSo) {
@@ -180,7 +236,22 @@ TEST(Conversion, LoadAndSaveInTheProgramKeepEveryCell) {
       editor.Type("k");
       ASSERT_TRUE(editor.Shows(1, 40, testing::MenuLine));
     };
-    save("world.cw");
+    // The JDK's level has its spawn fields past 1000, outside the level: the
+    // new world's spawn stands in the middle, on the first air above the
+    // highest of the cells (i % 47) there, and row 1 says so first.
+    const std::string spawn = JavaSpawn("level.dat");
+    ASSERT_EQ(spawn.rfind("spawn=10", 0), 0u) << spawn;
+    const int x = size.Width / 2, y = size.Length / 2;
+    int top = size.Height - 1;
+    while (top > 0 && (size_t(top * size.Length + y) * size.Width + x) % 47 == 0) --top;
+    const std::string moved = "The spawn (" + spawn.substr(6, 4) + ", " + spawn.substr(16, 4) + ", " + spawn.substr(11, 4) +
+                              ") lay outside the level: moved to (" + std::to_string(x) + ", " + std::to_string(y) +
+                              ", " + std::to_string(std::min(top + 1, size.Height - 1)) + ")";
+    ASSERT_TRUE(editor.Save("world.cw", moved));
+    editor.Type("k");
+    ASSERT_TRUE(editor.Shows(1, 40, "File saved as 'world.cw'"));
+    editor.Type("k");
+    ASSERT_TRUE(editor.Shows(1, 40, testing::MenuLine));
     ASSERT_TRUE(editor.Load("world.cw", testing::MenuLine));
     save("map.lvl");
     ASSERT_TRUE(editor.Load("map.lvl", testing::MenuLine));

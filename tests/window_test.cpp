@@ -39,6 +39,7 @@
 #include "memory_screen.h"
 #include "platform/screen/line_input.h"
 #include "platform/screen/screen.h"
+#include "platform/text/number_text.h"
 #include "x_window.h"
 
 namespace terrafix {
@@ -628,10 +629,10 @@ TEST(Window, PaintUndoRedoAndSave) {
   Frame expected = Expected(state, *grid);
   EXPECT_EQ(Mismatch(editor.ShowsWithin(expected), expected), "") << "the slip";
   editor.Key("ctrl+z");
-  expected = Expected(state, *kept);
+  expected = Expected(state, *kept, RestX, RestY, "Undid Painted 5 cells");
   EXPECT_EQ(Mismatch(editor.ShowsWithin(expected), expected), "") << "undone";
   editor.Key("ctrl+y");
-  expected = Expected(state, *grid);
+  expected = Expected(state, *grid, RestX, RestY, "Redid Painted 5 cells");
   EXPECT_EQ(Mismatch(editor.ShowsWithin(expected), expected), "") << "redone";
   editor.Key("ctrl+z");
 
@@ -753,12 +754,13 @@ TEST(Window, RightDragFillsARectangleOnEachView) {
     EXPECT_EQ(Mismatch(editor.ShowsWithin(expected), expected), "") << "the outline while held";
     RunCommand("xdotool mouseup 3");
     auto before = std::make_unique<Level>(*grid);
+    const size_t cells = static_cast<size_t>(std::abs(c.ToH - c.FromH) + 1) * (std::abs(c.ToV - c.FromV) + 1);
     FillRectangle(state, c.View, c.FromH, c.FromV, c.ToH, c.ToV, 1, *grid, *std::make_unique<UndoHistory>());
     editor.MoveTo(RestX, RestY);
     expected = Expected(state, *grid);
     EXPECT_EQ(Mismatch(editor.ShowsWithin(expected), expected), "") << "filled";
     editor.Key("ctrl+z");
-    expected = Expected(state, *before);
+    expected = Expected(state, *before, RestX, RestY, "Undid Filled " + WithThousands(cells) + " cells");
     EXPECT_EQ(Mismatch(editor.ShowsWithin(expected), expected), "") << "undone";
     *grid = *before;
   }
@@ -953,7 +955,7 @@ TEST(Window, LevelsOfEverySizeLoadPaintSaveAndUndo) {
         } else {
           std::vector<uint8_t> before, after;
           size_t time = 0;
-          NewClassicWorld(*level, "level", 0, before, after, time);
+          NewClassicWorld(*level, "level", 0, MiddleSpawn(*level), before, after, time);
           testing::WriteGzipped("level.cw", std::string(before.begin(), before.end()) +
                                                 std::string(level->Cells.begin(), level->Cells.end()) +
                                                 std::string(after.begin(), after.end()));
@@ -1045,7 +1047,7 @@ TEST(Window, LevelsOfEverySizeLoadPaintSaveAndUndo) {
       RunCommand("xdotool key --delay 2 --repeat " + std::to_string(painted.size() + 2) + " ctrl+z");
       EditorState back = state;
       back.PanX = back.PanY = back.PanZ = 0;
-      const Frame before = Expected(back, previous, 418, 3);
+      const Frame before = Expected(back, previous, 418, 3, "Nothing to undo");  // the last key: none left
       EXPECT_EQ(Mismatch(editor.ShowsWithin(before), before), "") << "the level before the Load";
     }
   }

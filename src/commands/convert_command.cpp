@@ -99,10 +99,12 @@ bool ConvertLevel(const LevelJob& conversion, bool force, const HeaderTemplate& 
   }
   // What the reading changed, as Load says it (the blocks of a later game mapped).
   if (!reading.Said.empty()) std::fprintf(stderr, "terrafix: %s: %s\n", conversion.In.c_str(), reading.Said.c_str());
-  if (!WriteLevelAs(out, level, header, why)) {
+  std::string note;
+  if (!WriteLevelAs(out, level, header, why, note)) {
     why = conversion.Out + ": " + why;
     return false;
   }
+  if (!note.empty()) std::fprintf(stderr, "terrafix: %s: %s\n", conversion.Out.c_str(), note.c_str());
   return true;
 }
 

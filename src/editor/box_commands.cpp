@@ -78,16 +78,19 @@ struct BoxContext {
   Level& TheLevel;
   UndoHistory& History;
   EditorWork& Work;
-  void Say(std::string text) {
-    text.resize(MessageWidth, ' ');  // over all of the menu line, and no further
-    Work.Said = std::move(text);
+  void Say(std::string text) { SayOnRowOne(Work, std::move(text)); }
+  // A step done, kept with what it did for undo and redo to say.
+  void Did(UndoStep step, std::string text) {
+    step.Done = text;
+    PushStep(History, std::move(step));
+    Say(std::move(text));
   }
 };
 
 void Fill(BoxContext& c, uint8_t tile, std::string_view done) {
   if (!c.State.BoxShown) return c.Say(std::string(NoBoxMessage));
-  PushStep(c.History, FillBox(c.TheLevel, c.State.Box, tile));
-  c.Say(std::string(done) + " " + WithThousands(BoxCells(c.State.Box)) + " cells");
+  const std::string text = std::string(done) + " " + WithThousands(BoxCells(c.State.Box)) + " cells";
+  c.Did(FillBox(c.TheLevel, c.State.Box, tile), text);
 }
 
 void Replace(BoxContext& c) {
@@ -97,8 +100,9 @@ void Replace(BoxContext& c) {
   const auto to = static_cast<uint8_t>(c.State.CurrentTile);
   size_t changed = 0;
   UndoStep step = ReplaceInBox(c.TheLevel, BoxOrLevel(c.State, c.TheLevel), from, to, changed);
-  if (changed > 0) PushStep(c.History, std::move(step));
-  c.Say("Replaced " + WithThousands(changed) + " " + TileName(from) + " by " + TileName(to));
+  std::string text = "Replaced " + WithThousands(changed) + " " + TileName(from) + " by " + TileName(to);
+  if (changed == 0) return c.Say(std::move(text));
+  c.Did(std::move(step), std::move(text));
 }
 
 void Flood(BoxContext& c, bool throughLevel) {
@@ -109,8 +113,9 @@ void Flood(BoxContext& c, bool throughLevel) {
   if (!throughLevel) IntersectBoxes(region, SliceUnderPointer(c.State, c.TheLevel), region);
   size_t changed = 0;
   UndoStep step = FloodFill(c.TheLevel, region, x, y, z, static_cast<uint8_t>(c.State.CurrentTile), changed);
-  if (changed > 0) PushStep(c.History, std::move(step));
-  c.Say("Flood filled " + WithThousands(changed) + " cells");
+  std::string text = "Flood filled " + WithThousands(changed) + " cells";
+  if (changed == 0) return c.Say(std::move(text));
+  c.Did(std::move(step), std::move(text));
 }
 
 // The box into the clipboard; false (and said why) when it cannot be.
@@ -129,10 +134,10 @@ void Paste(BoxContext& c, bool overAir) {
   if (!CellUnderPointer(c.State, c.TheLevel, x, y, z)) return c.Say(std::string(NoCellMessage));
   CellBox part;
   PastedPart(c.TheLevel, c.Work.Clip, x, y, z, part);  // (the cell at the corner is the level's)
-  PushStep(c.History, PasteClipboard(c.TheLevel, c.Work.Clip, x, y, z, overAir, part));
+  UndoStep step = PasteClipboard(c.TheLevel, c.Work.Clip, x, y, z, overAir, part);
   SetBox(c.State, part);
   const bool whole = BoxCells(part) == c.Work.Clip.Cells.size();
-  c.Say("Pasted " + SizeText(part) + (whole ? "" : " of " + SizeText(c.Work.Clip)));
+  c.Did(std::move(step), "Pasted " + SizeText(part) + (whole ? "" : " of " + SizeText(c.Work.Clip)));
 }
 
 void Turn(BoxContext& c, bool clockwise) {
@@ -153,7 +158,7 @@ void Act(BoxContext& c, BoxAction action) {
     case BoxAction::FloodLevel: Flood(c, true); break;
     case BoxAction::Copy: Copy(c, "Copied"); break;
     case BoxAction::Cut:
-      if (Copy(c, "Cut")) PushStep(c.History, FillBox(c.TheLevel, c.State.Box, Air));
+      if (Copy(c, "Cut")) c.Did(FillBox(c.TheLevel, c.State.Box, Air), "Cut " + SizeText(c.State.Box));
       break;
     case BoxAction::Paste: Paste(c, false); break;
     case BoxAction::PasteOverAir: Paste(c, true); break;

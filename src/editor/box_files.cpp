@@ -16,14 +16,9 @@ constexpr std::string_view PlaceKey = "p";
 
 constexpr std::string_view NoBoxToExportMessage = "No box to export: Shift + drag on a view selects one; a selects the whole level";
 
-void Say(EditorWork& work, std::string text) {
-  text.resize(MessageWidth, ' ');
-  work.Said = std::move(text);
-}
-
 void Export(const EditorState& state, const Level& level, const HeaderTemplate& header, EditorWork& work) {
-  if (!state.BoxShown) return Say(work, std::string(NoBoxToExportMessage));
-  if (std::string tooLarge = BoxTooLarge(state.Box); !tooLarge.empty()) return Say(work, std::move(tooLarge));
+  if (!state.BoxShown) return SayOnRowOne(work, std::string(NoBoxToExportMessage));
+  if (std::string tooLarge = BoxTooLarge(state.Box); !tooLarge.empty()) return SayOnRowOne(work, std::move(tooLarge));
   // The box as a level of its own, of no format yet: written new in the
   // format the name asks for.
   Clipboard cells;
@@ -39,7 +34,7 @@ void Place(const HeaderTemplate& header, EditorWork& work) {
   Level placed;
   if (!PlaceCommand(placed, header)) return;
   work.Clip = {placed.Width, placed.Length, placed.Height, std::move(placed.Cells)};
-  Say(work, "Placed " + SizeText(work.Clip.Width, work.Clip.Length, work.Clip.Height) +
+  SayOnRowOne(work, "Placed " + SizeText(work.Clip.Width, work.Clip.Length, work.Clip.Height) +
                 " in the clipboard: v or t pastes it");
 }
 

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "files/kept_work.h"
 #include "level/clipboard.h"
+#include "platform/screen/line_input.h"
 
 namespace terrafix {
 
@@ -15,5 +17,12 @@ struct EditorWork {
   std::string Said;   // shown on row 1 until the next key or click
   KeptWork Restored;  // held (its file locked) while its level is unsaved; none when File is empty
 };
+
+// `text` on row 1 until the next key or click, over all of the menu line
+// and no further.
+inline void SayOnRowOne(EditorWork& work, std::string text) {
+  text.resize(MessageWidth, ' ');
+  work.Said = std::move(text);
+}
 
 }  // namespace terrafix

@@ -5,6 +5,7 @@
 
 #include "display/view_geometry.h"
 #include "platform/machine/machine_memory.h"
+#include "platform/text/number_text.h"
 
 namespace terrafix {
 
@@ -37,7 +38,9 @@ void FillRectangle(const EditorState& s, SliceView view, int32_t fromH, int32_t 
       cell = static_cast<uint8_t>(tile);
     }
   }
-  if (!step.Cells.empty()) PushStep(history, std::move(step));
+  if (step.Cells.empty()) return;
+  step.Done = "Filled " + CellsText(step.Cells.size());
+  PushStep(history, std::move(step));
 }
 
 void HandleFillAndPick(EditorState& s, Level& level, UndoHistory& history, int32_t previousButtons) {

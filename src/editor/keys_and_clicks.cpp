@@ -1,6 +1,7 @@
 #include "editor/keys_and_clicks.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <utility>
 
@@ -58,7 +59,8 @@ void AsAStep(EditorState& state, Level& level, UndoHistory& history, KeptWork& r
              const std::function<bool(Level&)>& command) {
   Level made;
   if (!command(made)) return;
-  ReplaceLevel(level, std::move(made), history);
+  std::string done = made.Name.empty() ? "New level" : "Loaded " + std::filesystem::path(made.Name).filename().string();
+  ReplaceLevel(level, std::move(made), history, std::move(done));
   MarkSaved(history);
   ClearBox(state);
   KeptLevelReplaced(restored);
@@ -112,10 +114,13 @@ void HandleKey(EditorState& state, const Level& level, std::string_view key) {
   }
 }
 
-void HandleUndoKey(std::string_view key, Level& level, UndoHistory& history) {
+void HandleUndoKey(std::string_view key, Level& level, UndoHistory& history, EditorWork& work) {
   const int code = KeyCodeOf(key);
-  if (code == KeyCtrlZ || key == UndoKey) Undo(history, level);
-  if (code == KeyCtrlY) Redo(history, level);
+  if (code == KeyCtrlZ || key == UndoKey) {
+    SayOnRowOne(work, Undo(history, level) ? "Undid " + history.Steps[history.Done].Done : "Nothing to undo");
+  } else if (code == KeyCtrlY) {
+    SayOnRowOne(work, Redo(history, level) ? "Redid " + history.Steps[history.Done - 1].Done : "Nothing to redo");
+  }
 }
 
 void HandleClick(EditorState& state, Level& level, HeaderTemplate& header, UndoHistory& history,

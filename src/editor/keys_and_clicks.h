@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "editor/editor_work.h"
 #include "editor/undo_history.h"
 #include "files/kept_work.h"
 #include "formats/header_template.h"
@@ -19,8 +20,9 @@ namespace terrafix {
 // quarter of it at a time.
 void HandleKey(EditorState& state, const Level& level, std::string_view key);
 
-// Ctrl+Z undoes the last step, Ctrl+Y redoes it.
-void HandleUndoKey(std::string_view key, Level& level, UndoHistory& history);
+// Ctrl+Z undoes the last step, Ctrl+Y redoes it; row 1 says which ("Undid
+// Filled 31,744 cells"), or that there is none.
+void HandleUndoKey(std::string_view key, Level& level, UndoHistory& history, EditorWork& work);
 
 // A menu square starts its command (a New or a Load that changes the level
 // becomes a step of the history); otherwise an option or palette box applies

@@ -114,7 +114,7 @@ bool RunPass(EditorState& state, Level& level, HeaderTemplate& header, UndoHisto
   const bool pressed = previousButtons <= NoButton && state.MouseButtons > NoButton;
   if (!key.empty() || pressed) work.Said.clear();  // a message stands until the next key or click
   HandleKey(state, level, key);
-  HandleUndoKey(key, level, history);
+  HandleUndoKey(key, level, history, work);
   HandleBoxKey(state, level, history, work, key);
   HandleBoxFileKey(state, level, header, work, key);
   const bool selecting = HandleSelection(state, level, previousButtons);

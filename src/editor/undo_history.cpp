@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/text/number_text.h"
+
 namespace terrafix {
 
 void PutBitsOther(const UndoStep& step, Level& level) {
@@ -97,6 +99,7 @@ void EndStroke(UndoHistory& history) {
   UndoStep stroke = std::move(history.Stroke);
   history.Stroke = {};
   stroke.Cells.shrink_to_fit();  // what the stroke's growth left spare
+  stroke.Done = "Painted " + CellsText(stroke.Cells.size());
   PushStep(history, std::move(stroke));
 }
 
@@ -123,12 +126,13 @@ void PushStep(UndoHistory& history, UndoStep step) {
   }
 }
 
-void ReplaceLevel(Level& level, Level&& replacement, UndoHistory& history) {
+void ReplaceLevel(Level& level, Level&& replacement, UndoHistory& history, std::string done) {
   if (replacement.Width == level.Width && replacement.Length == level.Length) {
     replacement.TopPlane = level.TopPlane;
   }
   UndoStep step;
   step.Whole = std::make_unique<Level>(std::move(level));
+  step.Done = std::move(done);
   level = std::move(replacement);
   PushStep(history, std::move(step));
 }

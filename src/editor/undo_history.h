@@ -14,6 +14,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "level/clipboard.h"
@@ -39,6 +40,9 @@ struct UndoStep {
   std::vector<uint8_t> BoxValues;
   std::vector<uint8_t> BoxBits;
   uint8_t BitsOther = 0, BitsNow = 0;
+  // What the step did, as row 1 said it ("Filled 31,744 cells"): undoing
+  // and redoing it say so again.
+  std::string Done;
   size_t Bytes() const;
 };
 
@@ -83,7 +87,8 @@ LevelChanges TakeChanges(UndoHistory& history);
 
 // Painting is about to change the cell at `index`, which holds `old`.
 void RecordPaint(UndoHistory& history, size_t index, uint8_t old);
-// The press has ended: its stroke becomes a step if it changed any cell.
+// The press has ended: its stroke becomes a step ("Painted 5 cells") if it
+// changed any cell.
 void EndStroke(UndoHistory& history);
 
 // A step that has just been done. Steps that could have been redone are
@@ -91,16 +96,17 @@ void EndStroke(UndoHistory& history);
 void PushStep(UndoHistory& history, UndoStep step);
 
 // `level` becomes `replacement` (New, Load, a restore), as a step that
-// brings the level before back whole. The plane above the top stays where
-// both have the same plan.
-void ReplaceLevel(Level& level, Level&& replacement, UndoHistory& history);
+// brings the level before back whole and says `done`. The plane above the
+// top stays where both have the same plan.
+void ReplaceLevel(Level& level, Level&& replacement, UndoHistory& history, std::string done);
 
 // The level is what its file holds now (or a new level).
 void MarkSaved(UndoHistory& history);
 // Whether the level differs from what was last loaded, saved or created.
 bool HasUnsavedChanges(const UndoHistory& history);
 
-// False when there is nothing to undo or redo.
+// False when there is nothing to undo or redo. The step undone or redone is
+// Steps[Done] after an undo, Steps[Done - 1] after a redo.
 bool Undo(UndoHistory& history, Level& level);
 bool Redo(UndoHistory& history, Level& level);
 

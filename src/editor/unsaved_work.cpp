@@ -87,7 +87,7 @@ void OfferKeptWork(Level& level, const HeaderTemplate& header, UndoHistory& hist
       return;
     }
     kept.Name.clear();  // unsaved, and under no name
-    ReplaceLevel(level, std::move(kept), history);
+    ReplaceLevel(level, std::move(kept), history, "Restored the kept work");
     restored = work;  // held until its level is saved
     return;
   }

@@ -46,9 +46,9 @@ FileParts PartsOfTheFile(const LevelName& name, const Level& level, const Header
   if (form.Of != asked.Kind) {
     // A new file is named after the file, without the folder and the ending.
     std::string named = std::filesystem::path(name.File).filename().string();
-    return asked.NewParts(level, {header, std::move(named), now});
+    return asked.NewParts(level, {header, std::move(named), now, OwnSpawn(level, header)});
   }
-  FileParts parts{form.Header, form.Trailer, form.TimeOffset};
+  FileParts parts{form.Header, form.Trailer, form.TimeOffset, {}};
   const size_t time = form.TimeOffset;
   if (time != 0 && time + 8 <= parts.Before.size()) {
     PutTime(parts.Before, time, now);
@@ -115,7 +115,8 @@ std::string FormatCannotHold(const LevelName& name, const Level& level) {
          WithThousands(format.MostCells) + "); " + holders + " holds it";
 }
 
-bool WriteLevelAs(const LevelName& name, const Level& level, const HeaderTemplate& header, std::string& why) {
+bool WriteLevelAs(const LevelName& name, const Level& level, const HeaderTemplate& header, std::string& why,
+                  std::string& note) {
   why = FormatCannotHold(name, level);
   if (!why.empty()) return false;
   // Beside the file they replace, whatever folder the name names: a rename
@@ -124,6 +125,7 @@ bool WriteLevelAs(const LevelName& name, const Level& level, const HeaderTemplat
   const std::string folder = FolderOf(name.Compressed());
   RemoveAbandonedTemporaries(folder);
   const FileParts parts = PartsOfTheFile(name, level, header);
+  note = parts.Note;
   TemporaryFile uncompressed, compressed;
   if (!MakeTemporary(uncompressed, why, folder) || !WriteUncompressed(uncompressed, parts, level, why) ||
       !MakeTemporary(compressed, why, folder)) {

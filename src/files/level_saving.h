@@ -18,7 +18,10 @@ namespace terrafix {
 // the editor's own temporaries beside it, which reach the disk and then take
 // the name in one rename, so that at every instant the file is the whole
 // earlier level or the whole new one. False, with why, when it was not saved.
-bool WriteLevelAs(const LevelName& name, const Level& level, const HeaderTemplate& header, std::string& why);
+// `note` says what a new file of another format could not keep as the level
+// had it (a spawn outside the level, moved into it); empty: nothing.
+bool WriteLevelAs(const LevelName& name, const Level& level, const HeaderTemplate& header, std::string& why,
+                  std::string& note);
 
 // Why the name's format cannot hold the level, or empty when it can: the
 // game's level files and ClassicWorld keep the count of cells in a signed

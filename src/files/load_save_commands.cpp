@@ -11,6 +11,7 @@
 #include "files/load_save_commands.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 #include "files/folder_cleanup.h"
@@ -66,14 +67,21 @@ bool WriteUnderName(const char* command, const LevelName& name, const Level& lev
       !AskYesOrNo(ReplaceQuestion(name.Shown, name.SpelledEnding()), QuestionRow, QuestionColumn)) {
     return false;
   }
-  std::string why;
-  if (!WriteLevelAs(name, level, header, why)) {
+  std::string why, note;
+  if (!WriteLevelAs(name, level, header, why, note)) {
     Report(command, name, why);
     // A level of the game's format gets the message it always had; any other
     // says why (the compressor that cannot run, what it wrote).
     ShowMessage(name.Ending == LevelFileEnding ? std::string(CompressorFailureMessage)
                                                : FailedMessage(command, name.Shown + name.SpelledEnding(), why));
     return false;
+  }
+  if (!note.empty()) {  // what the new file could not keep, before the word that it is saved
+    constexpr std::string_view AnyKey = ", press any key...";  // where the row has room for it
+    note[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(note[0])));
+    if (note.size() + AnyKey.size() <= MessageWidth) note += AnyKey;
+    note.resize(MessageWidth, ' ');
+    ShowMessage(note);
   }
   return true;
 }

@@ -15,6 +15,29 @@ namespace {
 constexpr std::string_view RootName = "ClassicWorld";
 constexpr size_t MaxNameBytes = 64;
 
+// The Spawn compound's X, Y (up) and Z, and its heading and pitch.
+std::optional<LevelSpawn> ReadSpawn(BoundedReader& r) {
+  LevelSpawn spawn;
+  bool placed[3] = {false, false, false};
+  for (;;) {
+    const uint8_t tag = static_cast<uint8_t>(r.Number(1));
+    if (r.Failed || tag == TagEnd) break;
+    const std::string_view name = r.ShortText();
+    if (tag == TagShort && (name == "X" || name == "Y" || name == "Z")) {
+      const int32_t value = static_cast<int16_t>(r.Number(2));
+      const int axis = name == "X" ? 0 : name == "Y" ? 1 : 2;
+      (axis == 0 ? spawn.X : axis == 1 ? spawn.Z : spawn.Y) = value;
+      placed[axis] = true;
+    } else if (tag == TagByte && (name == "H" || name == "P")) {
+      (name == "H" ? spawn.Heading : spawn.Pitch) = static_cast<uint8_t>(r.Number(1));
+    } else {
+      SkipNbtPayload(r, tag, 2);
+    }
+  }
+  if (r.Failed || !placed[0] || !placed[1] || !placed[2]) return std::nullopt;
+  return spawn;
+}
+
 }  // namespace
 
 ClassicWorld ReadClassicWorld(std::span<const uint8_t> file) {
@@ -33,6 +56,10 @@ ClassicWorld ReadClassicWorld(std::span<const uint8_t> file) {
       const int axis = name == "X" ? 0 : name == "Y" ? 1 : 2;
       (axis == 0 ? world.X : axis == 1 ? world.Y : world.Z) = value;
       sized[axis] = true;
+      continue;
+    }
+    if (tag == TagCompound && name == "Spawn") {
+      world.Spawn = ReadSpawn(r);
       continue;
     }
     if (tag == TagLong && name == "LastModified" && r.Has(8)) world.LastModifiedOffset = r.At;
@@ -58,8 +85,8 @@ ClassicWorld ReadClassicWorld(std::span<const uint8_t> file) {
   return world;
 }
 
-void NewClassicWorld(const Level& level, const std::string& name, int64_t now, std::vector<uint8_t>& before,
-                     std::vector<uint8_t>& after, size_t& lastModifiedOffset) {
+void NewClassicWorld(const Level& level, const std::string& name, int64_t now, const LevelSpawn& spawn,
+                     std::vector<uint8_t>& before, std::vector<uint8_t>& after, size_t& lastModifiedOffset) {
   before.clear();
   after.clear();
   NbtWriter w{before};
@@ -86,13 +113,12 @@ void NewClassicWorld(const Level& level, const std::string& name, int64_t now, s
   w.Long("LastModified", now);
   lastModifiedOffset = before.size() - 8;
   // The spawn in the game's coordinates: x, then the height, then the editor's y.
-  const int32_t middleX = level.Width / 2, middleY = level.Length / 2;
   w.Tag(TagCompound, "Spawn");
-  w.Short("X", middleX);
-  w.Short("Y", FirstAirAbove(level, middleX, middleY));
-  w.Short("Z", middleY);
-  w.Byte("H", 0);
-  w.Byte("P", 0);
+  w.Short("X", spawn.X);
+  w.Short("Y", spawn.Z);
+  w.Short("Z", spawn.Y);
+  w.Byte("H", spawn.Heading);
+  w.Byte("P", spawn.Pitch);
   before.push_back(TagEnd);
   w.Tag(TagByteArray, "BlockArray");
   w.Number(level.Cells.size(), 4);
@@ -114,12 +140,14 @@ FoundLevel FindClassicWorld(std::span<const uint8_t> file) {
   found.CellCount = world.BlockCount;
   found.TimeOffset = world.LastModifiedOffset;
   found.WideBlocks = world.WideBlocks;
+  found.Spawn = world.Spawn;
   return found;
 }
 
 FileParts NewClassicWorldParts(const Level& level, const NewFileFacts& facts) {
   FileParts parts;
-  NewClassicWorld(level, facts.Name, facts.Now, parts.Before, parts.After, parts.TimeOffset);
+  const LevelSpawn spawn = SpawnToWrite(level, facts.Spawn, parts.Note);
+  NewClassicWorld(level, facts.Name, facts.Now, spawn, parts.Before, parts.After, parts.TimeOffset);
   return parts;
 }
 

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@ struct ClassicWorld {
   bool BlocksWhole = false;      // all of them are in the file (it may be cut short after its start)
   size_t LastModifiedOffset = 0; // where LastModified's eight bytes are; 0 when it has none
   bool WideBlocks = false;       // a BlockArray2 was met: blocks numbered past 255, in two bytes a cell
+  std::optional<LevelSpawn> Spawn;  // in the editor's axes, where a Spawn with X, Y and Z stands before the blocks
 };
 
 ClassicWorld ReadClassicWorld(std::span<const uint8_t> file);
@@ -38,13 +40,14 @@ FoundLevel FindClassicWorld(std::span<const uint8_t> file);
 
 // A new world around the level's cells: what comes before BlockArray's
 // bytes and what comes after them; every required tag, a fresh UUID, `name`
-// (cut to 64 bytes at a character's end), the level's size, a spawn at the
-// middle of the level on the first air above the ground, and the three times
-// `now` (Unix seconds). `lastModifiedOffset` is where the time the world was
-// last saved lies.
-void NewClassicWorld(const Level& level, const std::string& name, int64_t now, std::vector<uint8_t>& before,
-                     std::vector<uint8_t>& after, size_t& lastModifiedOffset);
-// The same, named after the file.
+// (cut to 64 bytes at a character's end), the level's size, `spawn` and
+// the three times `now` (Unix seconds). `lastModifiedOffset` is where the
+// time the world was last saved lies.
+void NewClassicWorld(const Level& level, const std::string& name, int64_t now, const LevelSpawn& spawn,
+                     std::vector<uint8_t>& before, std::vector<uint8_t>& after, size_t& lastModifiedOffset);
+// The same, named after the file, with the level's own spawn where it
+// stands in the level, else one in its middle on the first air above the
+// ground.
 FileParts NewClassicWorldParts(const Level& level, const NewFileFacts& facts);
 
 }  // namespace terrafix

@@ -5,7 +5,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "level/level.h"
 
 namespace terrafix {
 
@@ -37,6 +40,8 @@ struct FoundLevel {
   size_t VariantsOffset = 0;
   bool LaterNumbering = false;
   size_t MaterialsOffset = 0;
+  // Where a player appears, where the format keeps it and the bytes hold it.
+  std::optional<LevelSpawn> Spawn;
 };
 
 }  // namespace terrafix

@@ -212,6 +212,9 @@ void ReadObjectValues(Walk& w, int index, int depth, bool isLevel) {
       if (field.Name == "width") level.Width = value, level.WidthAt = at;
       if (field.Name == "height") level.Height = value, level.HeightAt = at;
       if (field.Name == "depth") level.Depth = value, level.DepthAt = at;
+      if (field.Name == "xSpawn") level.XSpawn = value, level.XSpawnAt = at;
+      if (field.Name == "ySpawn") level.YSpawn = value, level.YSpawnAt = at;
+      if (field.Name == "zSpawn") level.ZSpawn = value, level.ZSpawnAt = at;
     }
     for (const Field& field : fields) {  // then the objects
       if (w.Failed()) return;
@@ -294,6 +297,9 @@ FoundLevel FindGameLevel(std::span<const uint8_t> file) {
   found.Width = game.Width, found.Length = game.Height, found.Height = game.Depth;
   found.CellsOffset = game.CellsOffset;
   found.CellCount = game.CellCount;
+  if (game.XSpawnAt != 0 && game.YSpawnAt != 0 && game.ZSpawnAt != 0) {
+    found.Spawn = LevelSpawn{game.XSpawn, game.ZSpawn, game.YSpawn};
+  }
   return found;
 }
 

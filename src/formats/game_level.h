@@ -26,6 +26,9 @@ struct GameLevel {
   bool CellsWhole = false;                   // all of them are in the file (it may be cut short after its start)
   // Where the values of `width`, `height` and `depth` stand (four bytes each, big-endian).
   size_t WidthAt = 0, HeightAt = 0, DepthAt = 0;
+  // The spawn in the game's axes (`ySpawn` up), and where each value stands; 0: not in the object.
+  int32_t XSpawn = 0, YSpawn = 0, ZSpawn = 0;
+  size_t XSpawnAt = 0, YSpawnAt = 0, ZSpawnAt = 0;
 };
 
 // Reads the level object of an uncompressed level file, or of its start.

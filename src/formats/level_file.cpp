@@ -16,23 +16,35 @@ void PutInt(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
 
 }  // namespace
 
-std::vector<uint8_t> TemplateHeaderFor(const Level& level, const HeaderTemplate& header) {
+std::vector<uint8_t> TemplateHeaderFor(const Level& level, const HeaderTemplate& header,
+                                       const std::optional<LevelSpawn>& spawn, std::string& note) {
   std::vector<uint8_t> before(header.HeaderBytes.begin(), header.HeaderBytes.begin() + HeaderLength);
-  if (level.Width == NewLevelWidth && level.Length == NewLevelLength && level.Height == NewLevelHeight) return before;
+  const bool newSize = level.Width != NewLevelWidth || level.Length != NewLevelLength || level.Height != NewLevelHeight;
+  if (!newSize && !spawn) return before;
   // The game's level object names its x extent `width`, its y extent
-  // `height` and its vertical extent `depth`.
+  // `height` and its vertical extent `depth`; its spawn is in the same axes.
   const GameLevel game = ReadGameLevel(before);
   if (!game.Found || game.CellsOffset != before.size()) return before;
   PutInt(before, game.WidthAt, static_cast<uint32_t>(level.Width));
   PutInt(before, game.HeightAt, static_cast<uint32_t>(level.Length));
   PutInt(before, game.DepthAt, static_cast<uint32_t>(level.Height));
   PutInt(before, game.CellsOffset - 4, static_cast<uint32_t>(level.Cells.size()));
+  if (game.XSpawnAt != 0 && game.YSpawnAt != 0 && game.ZSpawnAt != 0) {
+    // The level's own spawn, else the template's, wherever it stands in the level.
+    const LevelSpawn wanted = spawn ? *spawn : LevelSpawn{game.XSpawn, game.ZSpawn, game.YSpawn};
+    const LevelSpawn placed = SpawnToWrite(level, wanted, note);
+    PutInt(before, game.XSpawnAt, static_cast<uint32_t>(placed.X));
+    PutInt(before, game.YSpawnAt, static_cast<uint32_t>(placed.Z));
+    PutInt(before, game.ZSpawnAt, static_cast<uint32_t>(placed.Y));
+  }
   return before;
 }
 
 FileParts NewGameLevelParts(const Level& level, const NewFileFacts& facts) {
-  return {TemplateHeaderFor(level, facts.Header),
-          std::vector<uint8_t>(facts.Header.TrailerBytes.begin(), facts.Header.TrailerBytes.end())};
+  FileParts parts;
+  parts.Before = TemplateHeaderFor(level, facts.Header, facts.Spawn, parts.Note);
+  parts.After.assign(facts.Header.TrailerBytes.begin(), facts.Header.TrailerBytes.end());
+  return parts;
 }
 
 void WriteAround(int slot, std::span<const uint8_t> before, std::span<const uint8_t> cells,
@@ -47,7 +59,8 @@ void WriteLevelFile(int slot, const Level& level, const HeaderTemplate& header) 
   if (level.Form.Of != LevelForm::Kind::Template) {
     return WriteAround(slot, level.Form.Header, level.Cells, level.Form.Trailer);
   }
-  WriteAround(slot, TemplateHeaderFor(level, header), level.Cells, header.TrailerBytes);
+  std::string note;  // (a level of the template's form is of its size: its spawn stands in it)
+  WriteAround(slot, TemplateHeaderFor(level, header, std::nullopt, note), level.Cells, header.TrailerBytes);
 }
 
 bool HeaderMatches(std::span<const uint8_t> file, const HeaderTemplate& header) {

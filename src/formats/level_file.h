@@ -7,7 +7,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "formats/header_template.h"
@@ -18,8 +20,11 @@ namespace terrafix {
 
 // The template's header for a level of this size: its width, height and
 // depth and the length of its cell array set to the level's where the
-// template is a level of the game's format.
-std::vector<uint8_t> TemplateHeaderFor(const Level& level, const HeaderTemplate& header);
+// template is a level of the game's format, and its spawn to `spawn` (else
+// the template's own) where that stands in the level, else to the middle,
+// said in `note`.
+std::vector<uint8_t> TemplateHeaderFor(const Level& level, const HeaderTemplate& header,
+                                       const std::optional<LevelSpawn>& spawn, std::string& note);
 
 // A new level file of the game's format: the template's header, for the
 // level's size, and its trailer.

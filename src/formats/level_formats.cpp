@@ -41,6 +41,14 @@ std::string ListOf(std::string_view (*item)(const LevelFormat&), std::string_vie
 
 std::span<const LevelFormat> LevelFormats() { return Formats; }
 
+std::optional<LevelSpawn> OwnSpawn(const Level& level, const HeaderTemplate& header) {
+  if (level.Form.Of == LevelForm::Kind::Template) {
+    return FindGameLevel(std::span(header.HeaderBytes).first(HeaderLength)).Spawn;
+  }
+  const LevelFormat* format = FormatOfKind(level.Form.Of);
+  return format ? format->Find(level.Form.Header).Spawn : std::nullopt;
+}
+
 const LevelFormat* FormatOfEnding(std::string_view ending) {
   for (const LevelFormat& format : Formats) {
     if (format.Ending == ending) return &format;

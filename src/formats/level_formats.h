@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -26,13 +27,21 @@ struct NewFileFacts {
   const HeaderTemplate& Header;  // the template of the game's level files
   std::string Name;              // the file's name without its folder and ending
   int64_t Now = 0;               // Unix seconds
+  // The level's spawn as the file it came from held it; none for a level
+  // of no file's or a format without one.
+  std::optional<LevelSpawn> Spawn;
 };
 
 // The bytes a file holds before and after the level's cells.
 struct FileParts {
   std::vector<uint8_t> Before, After;
   size_t TimeOffset = 0;  // where the time it was saved stands from the file's start; 0: none
+  std::string Note;       // what the writer had to change of the level's facts, to be said; empty: nothing
 };
+
+// The spawn the level's own parts hold (read by its format's reader), or the
+// template's for a level of the template's form; none where they hold none.
+std::optional<LevelSpawn> OwnSpawn(const Level& level, const HeaderTemplate& header);
 
 struct LevelFormat {
   LevelForm::Kind Kind;

@@ -39,14 +39,16 @@ ServerMap ReadServerMap(std::span<const uint8_t> file) {
   map.CellsOffset = old ? OldMapHeaderLength : MapHeaderLength;
   map.CellCount = static_cast<size_t>(map.Width) * static_cast<size_t>(map.Length) * static_cast<size_t>(map.Height);
   map.CellsWhole = file.size() - map.CellsOffset >= map.CellCount;
+  // The spawn, x, then the plan's other axis, then up; its heading and pitch.
+  const size_t spawnAt = first + 6;
+  map.Spawn = {NumberAt(file, spawnAt), NumberAt(file, spawnAt + 2), NumberAt(file, spawnAt + 4),
+               file[spawnAt + 6], file[spawnAt + 7]};
   if (old) {
     // An older map has no identifier to tell it by; a text (a gzip'd note)
     // can pass for its sizes and spawn, but never has a byte of a map's
     // header outside printable text.
     if (std::all_of(file.begin(), file.begin() + OldMapHeaderLength, IsTextByte)) return {};
-    // The spawn, x, then the plan's other axis, then up.
-    const uint16_t spawnX = NumberAt(file, 6), spawnY = NumberAt(file, 8), spawnZ = NumberAt(file, 10);
-    if (spawnX >= map.Width || spawnY >= map.Length || spawnZ > map.Height) return {};
+    if (map.Spawn.X >= map.Width || map.Spawn.Y >= map.Length || map.Spawn.Z > map.Height) return {};
     const size_t after = map.CellsOffset + map.CellCount;
     if (map.CellsWhole && after < file.size() && file[after] != CustomBlocksSection &&
         file[after] != PhysicsSection && file[after] != ZonesSection) {
@@ -59,14 +61,12 @@ ServerMap ReadServerMap(std::span<const uint8_t> file) {
 
 size_t LargestServerMapTrailer(size_t cellCount) { return 2 * cellCount + LargestServerMapExtra; }
 
-std::vector<uint8_t> NewServerMapHeader(const Level& level) {
+std::vector<uint8_t> NewServerMapHeader(const Level& level, const LevelSpawn& spawn) {
   std::vector<uint8_t> header;
-  const int32_t middleX = level.Width / 2, middleY = level.Length / 2;
-  for (int32_t number : {int32_t{Identifier}, level.Width, level.Length, level.Height, middleX, middleY,
-                         FirstAirAbove(level, middleX, middleY)}) {
+  for (int32_t number : {int32_t{Identifier}, level.Width, level.Length, level.Height, spawn.X, spawn.Y, spawn.Z}) {
     PutNumber(header, static_cast<uint16_t>(number));
   }
-  header.insert(header.end(), {0, 0, 0, 0});  // heading, pitch, visit and build permissions
+  header.insert(header.end(), {spawn.Heading, spawn.Pitch, 0, 0});  // then the visit and build permissions
   return header;
 }
 
@@ -80,9 +80,14 @@ FoundLevel FindServerMap(std::span<const uint8_t> file) {
   found.CellsOffset = map.CellsOffset;
   found.CellCount = map.CellCount;
   found.LargestTrailer = LargestServerMapTrailer(map.CellCount);
+  found.Spawn = map.Spawn;
   return found;
 }
 
-FileParts NewServerMapParts(const Level& level, const NewFileFacts&) { return {NewServerMapHeader(level), {}}; }
+FileParts NewServerMapParts(const Level& level, const NewFileFacts& facts) {
+  FileParts parts;
+  parts.Before = NewServerMapHeader(level, SpawnToWrite(level, facts.Spawn, parts.Note));
+  return parts;
+}
 
 }  // namespace terrafix

@@ -26,6 +26,7 @@ struct ServerMap {
   size_t CellsOffset = 0;                     // 18, or 14 for the older form
   size_t CellCount = 0;
   bool CellsWhole = false;  // all of them are in the file (it may be cut short after its start)
+  LevelSpawn Spawn;         // in the editor's axes
 };
 
 // Reads the header of an uncompressed map, or of its start. An older map
@@ -42,11 +43,11 @@ FoundLevel FindServerMap(std::span<const uint8_t> file);
 // as much again and LargestServerMapExtra more.
 size_t LargestServerMapTrailer(size_t cellCount);
 
-// The 18-byte header of a new map of the level's size: its spawn at the
-// middle of the level on the first air above the ground, heading, pitch and
+// The 18-byte header of a new map of the level's size with `spawn`, its
 // permissions 0.
-std::vector<uint8_t> NewServerMapHeader(const Level& level);
-// That header, and nothing after the cells.
+std::vector<uint8_t> NewServerMapHeader(const Level& level, const LevelSpawn& spawn);
+// That header with the level's own spawn where it stands in the level, else
+// one in its middle on the first air above the ground; nothing after the cells.
 FileParts NewServerMapParts(const Level& level, const NewFileFacts& facts);
 
 }  // namespace terrafix

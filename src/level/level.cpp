@@ -39,4 +39,17 @@ void LayNewTerrain(Level& level) {
   level.Name.clear();
 }
 
+LevelSpawn SpawnToWrite(const Level& level, const std::optional<LevelSpawn>& wanted, std::string& note) {
+  if (!wanted) return MiddleSpawn(level);
+  if (SpawnInside(level, *wanted)) return *wanted;
+  LevelSpawn middle = MiddleSpawn(level);
+  middle.Heading = wanted->Heading, middle.Pitch = wanted->Pitch;
+  // x, y and the height, as the readouts give a place.
+  auto place = [](const LevelSpawn& s) {
+    return "(" + std::to_string(s.X) + ", " + std::to_string(s.Y) + ", " + std::to_string(s.Z) + ")";
+  };
+  note = "the spawn " + place(*wanted) + " lay outside the level: moved to " + place(middle);
+  return middle;
+}
+
 }  // namespace terrafix

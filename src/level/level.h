@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,5 +85,30 @@ inline int32_t FirstAirAbove(const Level& level, int32_t x, int32_t y) {
 // air above; the form of the template, no name. The top plane is kept where
 // the level had the same plan.
 void LayNewTerrain(Level& level);
+
+// Where a player appears: a cell in the editor's axes, the way they face
+// (a byte each, as the formats keep them).
+struct LevelSpawn {
+  int32_t X = 0, Y = 0, Z = 0;
+  uint8_t Heading = 0, Pitch = 0;
+  bool operator==(const LevelSpawn&) const = default;
+};
+
+// Whether it stands in the level: on one of its cells, or on its top.
+inline bool SpawnInside(const Level& level, const LevelSpawn& spawn) {
+  return spawn.X >= 0 && spawn.X < level.Width && spawn.Y >= 0 && spawn.Y < level.Length && spawn.Z >= 0 &&
+         spawn.Z <= level.Height;
+}
+
+// The middle of the level, on the first air above its highest block there.
+inline LevelSpawn MiddleSpawn(const Level& level) {
+  const int32_t x = level.Width / 2, y = level.Length / 2;
+  return {x, y, FirstAirAbove(level, x, y)};
+}
+
+// The spawn a new file is written with: `wanted` (the level's own, or a
+// template's) where it stands in the level, else the middle of the level,
+// and then `note` says so.
+LevelSpawn SpawnToWrite(const Level& level, const std::optional<LevelSpawn>& wanted, std::string& note);
 
 }  // namespace terrafix

@@ -9,6 +9,7 @@
 //                                            LastModified as JSON, then the
 //                                            length of BlockArray, the bytes at
 //                                            INDEX..., and LastModified
+//   node classic_world.js spawn FILE         Spawn's X,Y,Z,H,P
 'use strict';
 const nbt = require('prismarine-nbt');
 const fs = require('fs');
@@ -53,9 +54,20 @@ async function read(file, indexes) {
   console.log('LastModified=' + (tags.LastModified ? JSON.stringify(tags.LastModified.value) : 'none'));
 }
 
+async function spawn(file) {
+  const { data: parsed } = await nbt.parseAs(fs.readFileSync(file), 'big', { noArraySizeCheck: true });
+  const s = parsed.value.Spawn.value;
+  console.log(['X', 'Y', 'Z', 'H', 'P'].map((k) => s[k].value).join(','));
+}
+
 const [command, file, ...rest] = process.argv.slice(2);
 if (command === 'write') {
   write(file, Number(rest[0]), Number(rest[1]), Number(rest[2]), rest[3] === 'wide');
+} else if (command === 'spawn') {
+  spawn(file).catch((e) => {
+    console.error(e);
+    process.exit(1);
+  });
 } else {
   read(file, rest.map(Number)).catch((e) => {
     console.error(e);

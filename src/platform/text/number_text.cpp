@@ -12,6 +12,8 @@ std::string WithThousands(size_t number) {
   return text;
 }
 
+std::string CellsText(size_t number) { return WithThousands(number) + (number == 1 ? " cell" : " cells"); }
+
 bool ReadShortNumber(const std::string& text, int32_t& number) {
   if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos) return false;
   number = std::stoi(text);
