@@ -46,7 +46,12 @@ LevelSpawn SpawnToWrite(const Level& level, const std::optional<LevelSpawn>& wan
   middle.Heading = wanted->Heading, middle.Pitch = wanted->Pitch;
   // x, y and the height, as the readouts give a place.
   auto place = [](const LevelSpawn& s) {
-    return "(" + std::to_string(s.X) + ", " + std::to_string(s.Y) + ", " + std::to_string(s.Z) + ")";
+    std::string text = "(";
+    for (const int32_t n : {s.X, s.Y, s.Z}) {
+      if (text.size() > 1) text += ", ";
+      text += std::to_string(n);
+    }
+    return text + ")";
   };
   note = "the spawn " + place(*wanted) + " lay outside the level: moved to " + place(middle);
   return middle;
