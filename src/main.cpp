@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "commands/convert_command.h"
+#include "commands/new_command.h"
 #include "commands/render_command.h"
 #include "editor/main_loop.h"
 #include "files/compressor.h"
@@ -37,6 +38,7 @@ std::string UsageText() {
          "       terrafix --convert [--force] [--jobs N] IN OUT [IN OUT]...\n"
          "       terrafix --convert [--force] [--jobs N] IN... --to " + terrafix::ListOfEndings("|", false) + "\n"
          "       terrafix --render LEVEL... [--out FOLDER] [--scale N|1/N] [--turn 0|90|180|270] [--jobs N]\n"
+         "       terrafix --new [--force] WIDTH LENGTH HEIGHT NAME\n"
          "Edits a level of a block-building game, of any size, as flat slices.\n"
          "\n"
          "  LEVEL      a level file (" + terrafix::ListOfEndings(", ") + ",\n"
@@ -49,6 +51,9 @@ std::string UsageText() {
          "             1/N (1/2, 1/4, ...: each pixel a block of cells), the level\n"
          "             turned by that many degrees; a picture too large for this\n"
          "             machine is drawn at the largest 1/N that fits\n"
+         "  --new      writes a new level of that size (each side 1 to 32767) as New\n"
+         "             makes it, in the format NAME's ending names; an existing NAME is\n"
+         "             kept unless --force\n"
          "  --jobs     how many levels --convert or --render works on at once, each in\n"
          "             a process of its own (one a core of the machine unless given)\n"
          "  --help     shows this and ends\n"
@@ -78,6 +83,17 @@ int Convert(const std::vector<std::string>& arguments) {
   return terrafix::RunConversions(plan, CommandLineTemplate());
 }
 
+// --new: the same, for a new level.
+int NewLevel(const std::vector<std::string>& arguments) {
+  terrafix::NewLevelPlan plan;
+  std::string why;
+  if (!terrafix::PlanNewLevel(arguments, plan, why)) {
+    std::fprintf(stderr, "terrafix: %s\n%s", why.c_str(), UsageText().c_str());
+    return 2;
+  }
+  return terrafix::MakeNewLevel(plan, CommandLineTemplate());
+}
+
 // --render: the same, for pictures.
 int Render(const std::vector<std::string>& arguments) {
   terrafix::RenderPlan plan;
@@ -97,10 +113,10 @@ int main(int argc, char** argv) {
   std::string level;
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   for (size_t i = 0; i < arguments.size(); ++i) {
-    if (arguments[i] != "--convert" && arguments[i] != "--render") continue;
+    if (arguments[i] != "--convert" && arguments[i] != "--render" && arguments[i] != "--new") continue;
     std::vector<std::string> rest = arguments;
     rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(i));
-    return arguments[i] == "--convert" ? Convert(rest) : Render(rest);
+    return arguments[i] == "--convert" ? Convert(rest) : arguments[i] == "--render" ? Render(rest) : NewLevel(rest);
   }
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];

@@ -139,9 +139,10 @@ std::string Converted(const std::string& arguments) {
 
 // The spawn goes with the level from format to format, its heading and
 // pitch where both formats keep them (the game's level keeps neither as a
-// byte). One outside the level, a cut level's or the template's for a small
-// level of no spawn of its own, moves to the middle, on the first air above
-// what is highest there, and the run says so.
+// byte). One outside the level (a cut level's) moves to the middle, on the
+// first air above what is highest there, and the run says so. A level of no
+// spawn of its own (a schematic) gets that place without a word, never the
+// template's.
 TEST(Conversion, TheSpawnGoesWithTheLevel) {
   testing::WorkingFolder folder;
   fs::copy_file(fs::path(TERRAFIX_DATA) / "headers.dat", "headers.dat");
@@ -164,9 +165,55 @@ TEST(Conversion, TheSpawnGoesWithTheLevel) {
   EXPECT_EQ(Converted("cut.dat cut.cw"),
             "terrafix: cut.cw: the spawn (" + x + ", " + z + ", " + y + ") lay outside the level: moved to (32, 32, 63)\n0\n");
   EXPECT_EQ(NodeSpawn("cut.cw"), "32,63,32,0,0\n");
-  EXPECT_EQ(Converted("world.cw small.schematic small.schematic small.dat"),
-            "terrafix: small.dat: the spawn (128, 128, 32) lay outside the level: moved to (16, 16, 15)\n0\n");
+  EXPECT_EQ(Converted("world.cw small.schematic small.schematic small.dat"), "0\n");
   EXPECT_EQ(JavaSpawn("small.dat"), "spawn=16,15,16\n");
+}
+
+// --new writes a level as New makes it, of any size, in the format its
+// name's ending names: of 256 x 256 x 64, the template's header, stone up to
+// 25, dirt 26..30, grass at 31 and the template's trailer; of other sizes
+// the ground's top halfway up, read back by readers the editor did not
+// write. Bad sides and names are refused with why, and nothing is written.
+TEST(NewLevel, OfAnySizeFromTheCommandLine) {
+  testing::WorkingFolder folder;
+  fs::copy_file(fs::path(TERRAFIX_DATA) / "headers.dat", "headers.dat");
+  auto run = [](const std::string& arguments) {
+    // What it says first (a refusal's usage text after it left out), and its status.
+    return CommandOutput("out=$(" + Binary + " --new " + arguments +
+                         " 2>&1); status=$?; [ -z \"$out\" ] || printf '%s\\n' \"$out\" | head -n 1; echo $status");
+  };
+  EXPECT_EQ(run("256 256 64 new.dat"), "0\n");
+  const std::string headers = testing::ReadWholeFile("headers.dat");
+  std::string cells(size_t{256} * 256 * 64, '\0');
+  for (size_t z = 0; z < 32; ++z) std::fill_n(cells.begin() + z * 65536, 65536, z < 26 ? '\1' : z < 31 ? '\3' : '\2');
+  EXPECT_TRUE(Gunzip("new.dat") == headers.substr(0, 319) + cells + headers.substr(319, 75));
+
+  EXPECT_EQ(run("64 32 16 small.cw"), "0\n");
+  // Grass at 7, dirt 2..6, stone 0..1: cells 0 (stone), 6 x 2048 (dirt), 7 x 2048 (grass), 8 x 2048 (air).
+  EXPECT_EQ(CommandOutput("NODE_PATH='" TERRAFIX_NODE_MODULES "' node '" TERRAFIX_NODE_SOURCES
+                          "/classic_world.js' read small.cw 0 12288 14336 16384 | sed -n 2p"),
+            "blocks=32768 at=1,3,2,0\n");
+  EXPECT_EQ(NodeSpawn("small.cw"), "32,8,16,0,0\n");  // the middle, on the grass
+  EXPECT_EQ(run("1 1 1 one.lvl"), "0\n");
+  EXPECT_EQ(MapSize("one.lvl"), "1874 1 1 1 19");
+  EXPECT_EQ(Gunzip("one.lvl")[18], '\2');
+
+  const std::pair<std::string, std::string> refused[] = {
+      {"0 1 1 x.dat", "terrafix: '0' is no side of a level: each side is 1 to 32767\n2\n"},
+      {"32768 1 1 x.dat", "terrafix: '32768' is no side of a level: each side is 1 to 32767\n2\n"},
+      {"abc 1 1 x.dat", "terrafix: 'abc' is no side of a level: each side is 1 to 32767\n2\n"},
+      {"1 -5 1 x.dat", "terrafix: '-5' is no side of a level: each side is 1 to 32767\n2\n"},
+      {"1 1 x.dat", "terrafix: --new takes WIDTH LENGTH HEIGHT NAME\n2\n"},
+      {"1 1 1 x.png", "terrafix: the name to write x.png has no ending of a level (.dat, .cw, .lvl or .schematic)\n2\n"},
+      {"2 2 2 small.cw", "terrafix: small.cw: it exists (--force replaces it)\n1\n"},
+      {"30000 30000 30000 huge.lvl", "terrafix: huge.lvl: a level of 30000 x 30000 x 30000 needs 25147 GiB, more than "
+                                     "this machine has\n1\n"},
+  };
+  for (const auto& [arguments, said] : refused) EXPECT_EQ(run(arguments), said) << arguments;
+  EXPECT_FALSE(fs::exists("x.dat") || fs::exists("x.png") || fs::exists("huge.lvl"));
+  EXPECT_EQ(NodeSpawn("small.cw"), "32,8,16,0,0\n") << "kept";
+  EXPECT_EQ(run("--force 2 2 2 small.cw"), "0\n");
+  EXPECT_EQ(NodeSpawn("small.cw"), "1,1,1,0,0\n");  // grass at 0, the spawn on it
 }
 
 // A schematic of the later game's numbering converts with its blocks mapped,

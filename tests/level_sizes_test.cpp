@@ -196,22 +196,9 @@ TEST(LevelSizes, UndoOfNewAndLoadBringsBackTheWholeLevel) {
   EXPECT_TRUE(testing::Gunzip("again.dat") == server) << "the server's level as it came, its own header with it";
 
   // A world of another size, loaded over the server's level, then undone.
-  // The template's spawn lies outside it: the world gets one in its middle,
-  // and row 1 says so before it says the world is saved; a key answers each.
   Level world = *AirLevel({64, 32, 16});
-  MemorySurface& surface = testing::FreshScreen();
-  testing::ScriptKeys(surface, "world.cw\r");
-  std::vector<std::string> said;
-  surface.OnGather = [&] {
-    const std::string row = testing::TextAt(1, 40, 92);
-    if (surface.ScriptedKeys.empty() && row.find("press any key") != std::string::npos) {
-      said.push_back(row.substr(0, row.find(", press any key")));
-      surface.ScriptedKeys.push_back('k');
-    }
-  };
+  testing::ScriptKeys(testing::FreshScreen(), "world.cw\rk");
   ASSERT_TRUE(SaveCommand(world, header));
-  EXPECT_EQ(said, (std::vector<std::string>{"The spawn (128, 128, 32) lay outside the level: moved to (32, 16, 0)",
-                                            "File saved as 'world.cw'"}));
   replace("world.cw\r", true);
   ASSERT_EQ(level.Width, 64);
   const std::string saved = testing::Gunzip("world.cw");

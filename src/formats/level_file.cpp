@@ -30,8 +30,10 @@ std::vector<uint8_t> TemplateHeaderFor(const Level& level, const HeaderTemplate&
   PutInt(before, game.DepthAt, static_cast<uint32_t>(level.Height));
   PutInt(before, game.CellsOffset - 4, static_cast<uint32_t>(level.Cells.size()));
   if (game.XSpawnAt != 0 && game.YSpawnAt != 0 && game.ZSpawnAt != 0) {
-    // The level's own spawn, else the template's, wherever it stands in the level.
-    const LevelSpawn wanted = spawn ? *spawn : LevelSpawn{game.XSpawn, game.ZSpawn, game.YSpawn};
+    // The level's own spawn; else the template's for a level of its size,
+    // the middle for one of any other.
+    const std::optional<LevelSpawn> wanted =
+        spawn ? spawn : newSize ? std::nullopt : std::optional(LevelSpawn{game.XSpawn, game.ZSpawn, game.YSpawn});
     const LevelSpawn placed = SpawnToWrite(level, wanted, note);
     PutInt(before, game.XSpawnAt, static_cast<uint32_t>(placed.X));
     PutInt(before, game.YSpawnAt, static_cast<uint32_t>(placed.Z));
@@ -59,7 +61,7 @@ void WriteLevelFile(int slot, const Level& level, const HeaderTemplate& header) 
   if (level.Form.Of != LevelForm::Kind::Template) {
     return WriteAround(slot, level.Form.Header, level.Cells, level.Form.Trailer);
   }
-  std::string note;  // (a level of the template's form is of its size: its spawn stands in it)
+  std::string note;  // (without a spawn of its own a level's spawn moves nowhere: nothing to say)
   WriteAround(slot, TemplateHeaderFor(level, header, std::nullopt, note), level.Cells, header.TrailerBytes);
 }
 

@@ -20,9 +20,9 @@ namespace terrafix {
 
 // The template's header for a level of this size: its width, height and
 // depth and the length of its cell array set to the level's where the
-// template is a level of the game's format, and its spawn to `spawn` (else
-// the template's own) where that stands in the level, else to the middle,
-// said in `note`.
+// template is a level of the game's format, and its spawn to `spawn` where
+// that stands in the level, else to the middle, said in `note`; without a
+// `spawn`, the template's own for a level of its size, else the middle.
 std::vector<uint8_t> TemplateHeaderFor(const Level& level, const HeaderTemplate& header,
                                        const std::optional<LevelSpawn>& spawn, std::string& note);
 

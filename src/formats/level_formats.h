@@ -40,7 +40,8 @@ struct FileParts {
 };
 
 // The spawn the level's own parts hold (read by its format's reader), or the
-// template's for a level of the template's form; none where they hold none.
+// template's for a level of the template's form and size; none where they
+// hold none.
 std::optional<LevelSpawn> OwnSpawn(const Level& level, const HeaderTemplate& header);
 
 struct LevelFormat {

@@ -9,6 +9,8 @@ namespace {
 constexpr TileId Stone = 1, Grass = 2, Dirt = 3;
 
 void FillLayers(Level& level, int32_t zFirst, int32_t zLast, TileId tile) {
+  zFirst = std::max(zFirst, 0);
+  if (zLast < zFirst) return;
   std::fill(level.Cells.begin() + static_cast<std::ptrdiff_t>(zFirst * PlanCells(level)),
             level.Cells.begin() + static_cast<std::ptrdiff_t>((zLast + 1) * PlanCells(level)),
             static_cast<uint8_t>(tile));
@@ -25,16 +27,20 @@ uint64_t LevelMemory(int64_t width, int64_t length, int64_t height) {
   return static_cast<uint64_t>(width) * static_cast<uint64_t>(length) * static_cast<uint64_t>(height + 1);
 }
 
-void LayNewTerrain(Level& level) {
-  const bool samePlan = level.Width == NewLevelWidth && level.Length == NewLevelLength;
-  level.Width = NewLevelWidth;
-  level.Length = NewLevelLength;
-  level.Height = NewLevelHeight;
-  level.Cells.assign(PlanCells(level) * NewLevelHeight, 0);
+void LayNewTerrain(Level& level) { LayNewTerrain(level, NewLevelWidth, NewLevelLength, NewLevelHeight); }
+
+void LayNewTerrain(Level& level, int32_t width, int32_t length, int32_t height) {
+  const bool samePlan = level.Width == width && level.Length == length;
+  level.Width = width;
+  level.Length = length;
+  level.Height = height;
+  level.Cells.assign(PlanCells(level) * static_cast<size_t>(height), 0);
   if (!samePlan) level.TopPlane.assign(PlanCells(level), 0);
-  FillLayers(level, 0, 25, Stone);
-  FillLayers(level, 26, 30, Dirt);
-  FillLayers(level, 31, 31, Grass);
+  // The ground's top halfway up: of 64 layers, stone 0..25, dirt 26..30, grass 31.
+  const int32_t grass = std::max(0, height / 2 - 1);
+  FillLayers(level, 0, grass - 6, Stone);
+  FillLayers(level, grass - 5, grass - 1, Dirt);
+  FillLayers(level, grass, grass, Grass);
   level.Form = {};
   level.Name.clear();
 }

@@ -85,6 +85,10 @@ inline int32_t FirstAirAbove(const Level& level, int32_t x, int32_t y) {
 // air above; the form of the template, no name. The top plane is kept where
 // the level had the same plan.
 void LayNewTerrain(Level& level);
+// The same of any size (IsLevelSize): the ground's top, grass, halfway up
+// (at 0 for a level of one or two layers), five layers of dirt below it,
+// stone below them.
+void LayNewTerrain(Level& level, int32_t width, int32_t length, int32_t height);
 
 // Where a player appears: a cell in the editor's axes, the way they face
 // (a byte each, as the formats keep them).

@@ -1,0 +1,86 @@
+#include "commands/new_command.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+#include <new>
+
+#include "files/level_names.h"
+#include "files/level_saving.h"
+#include "formats/level_formats.h"
+#include "level/level.h"
+#include "platform/files/file_system.h"
+#include "platform/machine/machine_memory.h"
+
+namespace terrafix {
+
+namespace {
+
+// A side as typed: digits only, 1 to LargestSide.
+bool ReadSide(const std::string& text, int32_t& side) {
+  if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  const int32_t value = std::stoi(text);
+  if (value < 1 || value > LargestSide) return false;
+  side = value;
+  return true;
+}
+
+int Failed(const NewLevelPlan& plan, const std::string& why) {
+  std::fprintf(stderr, "terrafix: %s: %s\n", plan.Name.c_str(), why.c_str());
+  return 1;
+}
+
+}  // namespace
+
+bool PlanNewLevel(const std::vector<std::string>& arguments, NewLevelPlan& plan, std::string& why) {
+  std::vector<std::string> rest;
+  for (const std::string& argument : arguments) {
+    if (argument == "--force") {
+      plan.Force = true;
+    } else {
+      rest.push_back(argument);
+    }
+  }
+  if (rest.size() != 4) {
+    why = "--new takes WIDTH LENGTH HEIGHT NAME";
+    return false;
+  }
+  int32_t* sides[] = {&plan.Width, &plan.Length, &plan.Height};
+  for (size_t i = 0; i < 3; ++i) {
+    if (!ReadSide(rest[i], *sides[i])) {
+      why = "'" + rest[i] + "' is no side of a level: each side is 1 to " + std::to_string(LargestSide);
+      return false;
+    }
+  }
+  plan.Name = rest[3];
+  if (FormEndingOf(plan.Name).empty()) {
+    why = "the name to write " + plan.Name + " has no ending of a level (" + ListOfEndings(" or ") + ")";
+    return false;
+  }
+  return true;
+}
+
+int MakeNewLevel(const NewLevelPlan& plan, const HeaderTemplate& header) {
+  const LevelName name = NameOfLevelFile(plan.Name);
+  if (const NameRefusal refusal = RefusalOf(name, true); refusal != NameRefusal::None) {
+    return Failed(plan, std::string(TextsOf(refusal).Why));
+  }
+  if (!plan.Force && KindOfFile(name.Compressed()) != FileKind::Missing) return Failed(plan, "it exists (--force replaces it)");
+  if (const uint64_t needs = LevelMemory(plan.Width, plan.Length, plan.Height); needs > MemoryForALevel()) {
+    return Failed(plan, "a level of " + std::to_string(plan.Width) + " x " + std::to_string(plan.Length) + " x " +
+                            std::to_string(plan.Height) + " needs " + MemoryText(needs) + ", more than this machine has");
+  }
+  Level level;
+  try {
+    LayNewTerrain(level, plan.Width, plan.Length, plan.Height);
+  } catch (const std::bad_alloc&) {
+    return Failed(plan, "no memory for the level");
+  }
+  std::string why, note;
+  // (A new level has no spawn of its own: `note` would only say that the
+  // template's does not fit a small level, and it goes to the middle.)
+  if (!WriteLevelAs(name, level, header, why, note)) return Failed(plan, why);
+  return 0;
+}
+
+}  // namespace terrafix
