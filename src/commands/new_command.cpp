@@ -1,9 +1,9 @@
 #include "commands/new_command.h"
 
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
-#include <new>
 
 #include "files/level_names.h"
 #include "files/level_saving.h"
@@ -65,10 +65,13 @@ int MakeNewLevel(const NewLevelPlan& plan, const HeaderTemplate& header) {
   if (const NameRefusal refusal = RefusalOf(name, true); refusal != NameRefusal::None) {
     return Failed(plan, std::string(TextsOf(refusal).Why));
   }
-  if (!plan.Force && KindOfFile(name.Compressed()) != FileKind::Missing) return Failed(plan, "it exists (--force replaces it)");
+  if (!plan.Force && KindOfFile(name.Compressed()) != FileKind::Missing) {
+    return Failed(plan, "it exists (--force replaces it)");
+  }
   if (const uint64_t needs = LevelMemory(plan.Width, plan.Length, plan.Height); needs > MemoryForALevel()) {
-    return Failed(plan, "a level of " + std::to_string(plan.Width) + " x " + std::to_string(plan.Length) + " x " +
-                            std::to_string(plan.Height) + " needs " + MemoryText(needs) + ", more than this machine has");
+    const std::string size = std::to_string(plan.Width) + " x " + std::to_string(plan.Length) + " x " +
+                             std::to_string(plan.Height);
+    return Failed(plan, "a level of " + size + " needs " + MemoryText(needs) + ", more than this machine has");
   }
   Level level;
   try {
