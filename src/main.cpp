@@ -63,8 +63,6 @@ std::string UsageText() {
          "See terrafix(1).\n";
 }
 
-// --convert: no window, no terminal; the exit status says whether every
-// level was converted (0), some were not (1), or the arguments ask for none (2).
 // The template levels are written with: the folder's headers.dat, else the installed one.
 terrafix::HeaderTemplate CommandLineTemplate() {
   terrafix::HeaderTemplate header;
@@ -73,36 +71,21 @@ terrafix::HeaderTemplate CommandLineTemplate() {
   return header;
 }
 
-int Convert(const std::vector<std::string>& arguments) {
-  terrafix::ConversionPlan plan;
+// --convert, --render and --new: no window, no terminal. The plan the
+// arguments ask for is run, and its exit status says whether every level was
+// done (0) or some were not (1); arguments that ask for none get why and the
+// usage (2).
+template <typename Plan>
+int PlanAndRun(const std::vector<std::string>& arguments,
+               bool (*plan)(const std::vector<std::string>&, Plan&, std::string&),
+               int (*run)(const Plan&, const terrafix::HeaderTemplate&)) {
+  Plan planned;
   std::string why;
-  if (!terrafix::PlanConversions(arguments, plan, why)) {
+  if (!plan(arguments, planned, why)) {
     std::fprintf(stderr, "terrafix: %s\n%s", why.c_str(), UsageText().c_str());
     return 2;
   }
-  return terrafix::RunConversions(plan, CommandLineTemplate());
-}
-
-// --new: the same, for a new level.
-int NewLevel(const std::vector<std::string>& arguments) {
-  terrafix::NewLevelPlan plan;
-  std::string why;
-  if (!terrafix::PlanNewLevel(arguments, plan, why)) {
-    std::fprintf(stderr, "terrafix: %s\n%s", why.c_str(), UsageText().c_str());
-    return 2;
-  }
-  return terrafix::MakeNewLevel(plan, CommandLineTemplate());
-}
-
-// --render: the same, for pictures.
-int Render(const std::vector<std::string>& arguments) {
-  terrafix::RenderPlan plan;
-  std::string why;
-  if (!terrafix::PlanRender(arguments, plan, why)) {
-    std::fprintf(stderr, "terrafix: %s\n%s", why.c_str(), UsageText().c_str());
-    return 2;
-  }
-  return terrafix::RunRender(plan, CommandLineTemplate());
+  return run(planned, CommandLineTemplate());
 }
 
 int main(int argc, char** argv) {
@@ -116,7 +99,9 @@ int main(int argc, char** argv) {
     if (arguments[i] != "--convert" && arguments[i] != "--render" && arguments[i] != "--new") continue;
     std::vector<std::string> rest = arguments;
     rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(i));
-    return arguments[i] == "--convert" ? Convert(rest) : arguments[i] == "--render" ? Render(rest) : NewLevel(rest);
+    if (arguments[i] == "--convert") return PlanAndRun(rest, terrafix::PlanConversions, terrafix::RunConversions);
+    if (arguments[i] == "--render") return PlanAndRun(rest, terrafix::PlanRender, terrafix::RunRender);
+    return PlanAndRun(rest, terrafix::PlanNewLevel, terrafix::MakeNewLevel);
   }
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];

@@ -95,7 +95,6 @@ void LayNewTerrain(Level& level, int32_t width, int32_t length, int32_t height);
 struct LevelSpawn {
   int32_t X = 0, Y = 0, Z = 0;
   uint8_t Heading = 0, Pitch = 0;
-  bool operator==(const LevelSpawn&) const = default;
 };
 
 // Whether it stands in the level: on one of its cells, or on its top.
