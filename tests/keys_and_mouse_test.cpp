@@ -61,9 +61,11 @@ TEST(ReadMouse, AllMinusOneWhenInactiveOrOutside) {
 }
 
 
-std::vector<std::string> KeysOf(std::string input, bool final, PointerState& pointer) {
+// Parsed as from a terminal of `rows` x `columns`.
+std::vector<std::string> KeysOf(std::string input, bool final, PointerState& pointer, int rows = TextRows,
+                                int columns = TextColumns) {
   testing::FreshScreen();
-  ParseTerminalInput(input, pointer, final);
+  ParseTerminalInput(input, pointer, final, rows, columns);
   std::vector<std::string> keys;
   for (std::string k = ReadKey(); !k.empty(); k = ReadKey()) keys.push_back(k);
   if (!input.empty()) keys.push_back("left:" + input);
@@ -119,24 +121,33 @@ TEST(TerminalInput, MouseReportsReadAsAPixelInsideTheCell) {
   EXPECT_EQ(std::make_tuple(p.X, p.Y, p.Buttons), std::make_tuple(155, 155, 2 | 4));
 }
 
-// A cell that the window has no pixel for, or a number no terminal sends, is
-// a pointer outside the drawing area; nothing overflows.
-TEST(TerminalInput, ReportsOutsideTheFrameOrOutOfRange) {
-  const std::pair<std::string, bool> cases[] = {
-      {"\x1B[<0;131;100M", true},   // pixel (1043, 795): the last cell
-      {"\x1B[<0;132;10M", false},   // pixel 1051: past the frame's 1050 columns
-      {"\x1B[<0;10;101M", false},
-      {"\x1B[<0;0;5M", false},
-      {"\x1B[<0;2147483647;1M", false},
-      {"\x1B[<0;99999999999999999999;1M", false},
+// A cell past the terminal's size, or a number no terminal sends, is a
+// pointer outside the drawing area; nothing overflows. A cell reads as a
+// pixel of its 8 x 8 text cell, past the window's frame on a wide terminal.
+TEST(TerminalInput, ReportsOutsideTheTerminalOrOutOfRange) {
+  struct Case {
+    std::string Report;
+    int Rows, Columns;
+    bool Inside;
+    int X, Y;
   };
-  for (const auto& [report, inside] : cases) {
+  const Case cases[] = {
+      {"\x1B[<0;131;100M", 100, 131, true, 1043, 795},  // the last cell
+      {"\x1B[<0;132;10M", 100, 131, false, 0, 0},
+      {"\x1B[<0;10;101M", 100, 131, false, 0, 0},
+      {"\x1B[<0;200;60M", 60, 200, true, 1595, 475},
+      {"\x1B[<0;81;24M", 24, 80, false, 0, 0},
+      {"\x1B[<0;0;5M", 100, 131, false, 0, 0},
+      {"\x1B[<0;2147483647;1M", 100, 131, false, 0, 0},
+      {"\x1B[<0;99999999999999999999;1M", 100, 131, false, 0, 0},
+  };
+  for (const Case& c : cases) {
     PointerState p;
     p.Inside = true;
-    EXPECT_TRUE(KeysOf(report, true, p).empty()) << report;
-    EXPECT_EQ(p.Inside, inside) << report;
-    if (inside) {
-      EXPECT_EQ(std::make_tuple(p.X, p.Y), std::make_tuple(1043, 795));
+    EXPECT_TRUE(KeysOf(c.Report, true, p, c.Rows, c.Columns).empty()) << c.Report;
+    EXPECT_EQ(p.Inside, c.Inside) << c.Report;
+    if (c.Inside) {
+      EXPECT_EQ(std::make_tuple(p.X, p.Y), std::make_tuple(c.X, c.Y)) << c.Report;
     }
   }
 }
@@ -149,7 +160,7 @@ TEST(TerminalInput, APasteWaitsForRoomInTheQueue) {
   std::string input = "my_castle_level_v2_final";
   std::string taken;
   for (int gathering = 0; gathering < 10 && !input.empty(); ++gathering) {
-    ParseTerminalInput(input, pointer, false);
+    ParseTerminalInput(input, pointer, false, TextRows, TextColumns);
     for (std::string k = ReadKey(); !k.empty(); k = ReadKey()) taken += k;
   }
   EXPECT_EQ(taken, "my_castle_level_v2_final");

@@ -33,7 +33,7 @@ TEST(Toolbar, EveryBoxAtItsRectangleInItsColour) {
       {800, 520, 807, 526, 0xFFFF0000}, {800, 528, 807, 534, 0xFFFFFF7F}, {800, 536, 807, 542, 0xFFC8C8C8},
       {800, 544, 807, 550, 0xFF643C00}, {800, 552, 807, 558, 0xFF00FF00},
   };
-  ASSERT_EQ(ToolbarBoxes().size(), std::size(boxes));
+  ASSERT_EQ(ToolbarBoxes(EditorState{}).size(), std::size(boxes));
   for (int32_t mode = 1; mode <= 3; ++mode) {  // no setting changes a colour
     EditorState s;
     s.ViewMode = mode;

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstddef>
 
+#include "display/text_views.h"
 #include "display/tile_colours.h"
 #include "display/view_geometry.h"
 
@@ -75,7 +76,7 @@ ViewPlacement PlaceTopView(const EditorState& s, const ShownPart& part) {
   return Place(s, 0, 0, part.CountX, part.CountY);
 }
 ViewPlacement PlaceSideView(const EditorState& s, const ShownPart& part, SliceView view) {
-  const int firstRow = view == SliceView::SideB ? SideViewBFirstRow(part) : 0;
+  const int firstRow = view == SliceView::SideB ? SideViewBFirstRow(s, part) : 0;
   const int columns = view == SliceView::SideA ? part.CountY : part.CountX;
   return Place(s, SideViewShift(s, part), firstRow, columns, part.CountZ);
 }
@@ -203,6 +204,12 @@ void OutlineCells(const EditorState& s, const Level& level, const ViewCell& from
                   uint32_t colour) {
   const PixelRect a = PixelsOfCell(s, level, ShownCellNearest(s, level, from));
   const PixelRect b = PixelsOfCell(s, level, ShownCellNearest(s, level, to));
+  if (!ScreenHasFrame()) {  // a terminal: line glyphs along the cells' edges
+    OutlineCharacters({std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
+                       std::max(a.Bottom, b.Bottom)},
+                      colour);
+    return;
+  }
   DrawBox(static_cast<float>(std::min(a.Left, b.Left)), static_cast<float>(std::min(a.Top, b.Top)),
           static_cast<float>(std::max(a.Right, b.Right)), static_cast<float>(std::max(a.Bottom, b.Bottom)), colour,
           false);

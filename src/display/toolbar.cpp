@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <span>
 #include <string_view>
 
 #include "display/tile_colours.h"
+#include "display/view_geometry.h"
+#include "level/block_names.h"
 #include "platform/screen/screen.h"
 #include "platform/text/number_text.h"
 
@@ -17,7 +20,8 @@ using enum ToolbarAction;
 constexpr TileId NoTile = 0;
 constexpr TileId AirSwatchTile = 19;  // air has no colour of its own; its box shows white
 
-constexpr std::array<ToolbarBox, 23> Boxes = {{
+// Where the window has them: its option lines begin at text row 56, column 101.
+constexpr ToolbarBoxList WindowBoxes = {{
     {312, 0, 318, 6, NewLevel, 0, NoTile},
     {361, 0, 367, 6, Load, 0, NoTile},
     {416, 0, 422, 6, Save, 0, NoTile},
@@ -44,6 +48,7 @@ constexpr std::array<ToolbarBox, 23> Boxes = {{
 }};
 
 constexpr size_t FirstLayoutBox = 4, FirstZoomBox = 7, GridBox = 10, FirstPaletteBox = 11;
+constexpr int32_t WindowOptionsRow = 56, WindowOptionsColumn = 101;
 
 constexpr std::string_view TitleLines[] = {
     "Terrafix v0.5",
@@ -54,18 +59,35 @@ static_assert(TitleLines[1].size() == 36 && TitleLines[2].size() == 37);
 
 constexpr std::string_view PaletteLabels[] = {"air",  "stone", "grass", "dirt",   "darker stones", "wood",
                                               "water", "lava", "sand",  "gravel", "tree wood",     "plant"};
-constexpr int FirstPaletteRow = 59;
-constexpr int PaletteLabelColumn = 102;
+// Rows and columns from where the option lines begin.
+constexpr int32_t ZoomLine = 1, GridLine = 2, GridColumn = 23, FirstPaletteLine = 3, CurrentLine = 16;
+constexpr int32_t CurrentBoxColumn = 14;
+// On a terminal, more lines below: the current block's name, the cell under
+// the pointer and the box's size, within the options' width.
+constexpr int32_t CurrentNameLine = 17, PointerLine = 18, BoxSizeLine = 19, PanelWidth = 30;
+constexpr char32_t CurrentMark = U'\u2022';  // a bullet on the current layout, zoom, grid and tile
 constexpr int ReadoutColumn = 40;
 constexpr int BoxReadoutColumn = 66;  // past the pointer's readouts
+
+// A box's text cell, from 1.
+int32_t RowOf(const ToolbarBox& b) { return b.Top / TextCellPixels + 1; }
+int32_t ColumnOf(const ToolbarBox& b) { return b.Left / TextCellPixels + 1; }
+
+// Black on a light colour, white on a dark one.
+uint32_t MarkColourOn(uint32_t colour) {
+  const uint32_t r = (colour >> 16) & 0xFF, g = (colour >> 8) & 0xFF, b = colour & 0xFF;
+  return 2 * r + 5 * g + b > 8 * 128 ? 0xFF000000 : 0xFFFFFFFF;
+}
+
+void MarkBox(const ToolbarBox& b) { MarkTextCell(RowOf(b), ColumnOf(b), CurrentMark, MarkColourOn(ToolbarBoxColour(b))); }
 
 void DrawToolbarBox(const ToolbarBox& b) {
   DrawBox(static_cast<float>(b.Left), static_cast<float>(b.Top), static_cast<float>(b.Right),
           static_cast<float>(b.Bottom), ToolbarBoxColour(b), true);
 }
 
-void DrawBoxes(size_t first, size_t count) {
-  for (size_t i = first; i < first + count; ++i) DrawToolbarBox(Boxes[i]);
+void DrawBoxes(const ToolbarBoxList& boxes, size_t first, size_t count) {
+  for (size_t i = first; i < first + count; ++i) DrawToolbarBox(boxes[i]);
 }
 
 void WriteLine(int32_t row, int32_t column, std::string_view text) {
@@ -75,7 +97,16 @@ void WriteLine(int32_t row, int32_t column, std::string_view text) {
 
 }  // namespace
 
-std::span<const ToolbarBox> ToolbarBoxes() { return Boxes; }
+ToolbarBoxList ToolbarBoxes(const EditorState& state) {
+  ToolbarBoxList boxes = WindowBoxes;
+  const int32_t across = (state.OptionsColumn - WindowOptionsColumn) * TextCellPixels;
+  const int32_t down = (state.OptionsRow - WindowOptionsRow) * TextCellPixels;
+  for (size_t i = MenuSquareCount; i < boxes.size(); ++i) {
+    boxes[i].Left += across, boxes[i].Right += across;
+    boxes[i].Top += down, boxes[i].Bottom += down;
+  }
+  return boxes;
+}
 
 uint32_t ToolbarBoxColour(const ToolbarBox& box) {
   return box.Action == SetTile ? TileColour(box.ColourTile, 1) : BoxRed;
@@ -91,23 +122,35 @@ void PrintTitle() {
 }
 
 void DrawToolbar(const EditorState& state) {
+  const ToolbarBoxList boxes = ToolbarBoxes(state);
+  const int32_t row = state.OptionsRow, column = state.OptionsColumn;
   WriteLine(1, 40, " New   Load   Save   Quit");
-  DrawBoxes(0, MenuSquareCount);
-  WriteLine(56, 101, " top   top and sides   sides");
-  DrawBoxes(FirstLayoutBox, 3);
-  WriteLine(57, 101, " zoom x1   zoom x2   zoom x3");
-  DrawBoxes(FirstZoomBox, 3);
-  WriteLine(58, 124, " grid");
-  DrawBoxes(GridBox, 1);
+  DrawBoxes(boxes, 0, MenuSquareCount);
+  WriteLine(row, column, " top   top and sides   sides");
+  DrawBoxes(boxes, FirstLayoutBox, 3);
+  WriteLine(row + ZoomLine, column, " zoom x1   zoom x2   zoom x3");
+  DrawBoxes(boxes, FirstZoomBox, 3);
+  WriteLine(row + GridLine, column + GridColumn, " grid");
+  DrawBoxes(boxes, GridBox, 1);
   // Each label is written before the box of the next entry: a box drawn
   // first would be painted over by the text of its row.
-  DrawToolbarBox(Boxes[FirstPaletteBox]);
+  DrawToolbarBox(boxes[FirstPaletteBox]);
   for (size_t i = 0; i < std::size(PaletteLabels); ++i) {
-    WriteLine(FirstPaletteRow + static_cast<int32_t>(i), PaletteLabelColumn, PaletteLabels[i]);
-    if (i + 1 < std::size(PaletteLabels)) DrawToolbarBox(Boxes[FirstPaletteBox + i + 1]);
+    WriteLine(row + FirstPaletteLine + static_cast<int32_t>(i), column + 1, PaletteLabels[i]);
+    if (i + 1 < std::size(PaletteLabels)) DrawToolbarBox(boxes[FirstPaletteBox + i + 1]);
   }
-  WriteLine(72, 101, " current tile:");
-  DrawBox(912, 568, 919, 574, TileColour(state.CurrentTile, 1), true);
+  WriteLine(row + CurrentLine, column, " current tile:");
+  const float left = static_cast<float>((column + CurrentBoxColumn - 1) * TextCellPixels);
+  const float top = static_cast<float>((row + CurrentLine - 1) * TextCellPixels);
+  DrawBox(left, top, left + TextCellPixels - 1, top + TextCellPixels - 2, TileColour(state.CurrentTile, 1), true);
+  // A terminal marks what is chosen (a window shows it in the views).
+  for (const ToolbarBox& b : std::span<const ToolbarBox>(boxes).subspan(MenuSquareCount)) {
+    const bool chosen = (b.Action == SetViewMode && b.Value == state.ViewMode) ||
+                        (b.Action == SetZoom && b.Value == state.Zoom) ||
+                        (b.Action == ToggleGrid && state.GridVisible == 1) ||
+                        (b.Action == SetTile && b.Value == state.CurrentTile);
+    if (chosen) MarkBox(b);
+  }
 }
 
 void PrintReadouts(const EditorState& state) {
@@ -136,9 +179,32 @@ void PrintReadouts(const EditorState& state) {
   PrintText(box, PrintEnding::None);
 }
 
+void PrintPanelReadouts(const EditorState& state, const Level& level) {
+  if (!state.TextViews) return;
+  auto line = [&](int32_t offset, std::string text) {
+    text.resize(std::min(text.size(), static_cast<size_t>(PanelWidth)));
+    WriteLine(state.OptionsRow + offset, state.OptionsColumn, text);
+  };
+  line(CurrentNameLine, "  " + BlockName(state.CurrentTile));
+  const ViewCell cell = ViewCellAt(state, level, state.MouseX, state.MouseY);
+  if (state.MouseX >= 0 && cell.View != SliceView::None) {
+    const TileId tile = CellAt(level, CellIndexOf(state, level, cell));
+    int32_t x = cell.H, y = cell.V, z = state.Layer;
+    if (cell.View == SliceView::SideA) x = state.SliceX, y = cell.H, z = cell.V;
+    if (cell.View == SliceView::SideB) y = state.SliceY, z = cell.V;
+    line(PointerLine, "at " + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(z) + " " +
+                          BlockName(tile));
+  }
+  if (state.BoxShown) {
+    const CellBox& b = state.Box;
+    line(BoxSizeLine, "box " + std::to_string(BoxWidth(b)) + " x " + std::to_string(BoxLength(b)) + " x " +
+                          std::to_string(BoxHeight(b)));
+  }
+}
+
 std::string TileName(TileId tile) {
   for (size_t i = 0; i < std::size(PaletteLabels); ++i) {
-    if (Boxes[FirstPaletteBox + i].Value == tile) return std::string(PaletteLabels[i]);
+    if (WindowBoxes[FirstPaletteBox + i].Value == tile) return std::string(PaletteLabels[i]);
   }
   return "tile " + std::to_string(tile);
 }

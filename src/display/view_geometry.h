@@ -1,12 +1,14 @@
 // Where the views stand on the screen, shared by the drawing and the hit
-// tests of painting, picking and filling. Positions are in cells of Zoom
-// pixels from the views' origin.
+// tests of painting, picking and filling. Positions are in cells from the
+// views' origin; a cell is Zoom pixels square in a window, and whole 8 x 8
+// text cells on a terminal.
 //
-// A view shows at most 256 cells along x and y and 64 up: all of a level no
-// larger, placed as for a level of 256 x 256 x 64 with the level's own
-// extents in place of those; of a larger level the part from the pan
-// (EditorState's PanX, PanY, PanZ), the side views the same x and y as the
-// top view.
+// In a window a view shows at most 256 cells along x and y and 64 up: all
+// of a level no larger, placed as for a level of 256 x 256 x 64 with the
+// level's own extents in place of those; of a larger level the part from the
+// pan (EditorState's PanX, PanY, PanZ), the side views the same x and y as
+// the top view. On a terminal the views show as many cells as its room
+// holds, the same way.
 #pragma once
 
 #include <cstddef>
@@ -26,9 +28,15 @@ constexpr int32_t ViewCellsAcross = 256;  // the most cells a view shows along x
 constexpr int32_t ViewCellsUp = 64;       // and up
 constexpr int32_t SideViewGap = 4;        // cell columns between the top view and the side views in layout 1
 constexpr int32_t SideViewBGap = 6;       // cell rows from side view A's first to below it, past its cells
+constexpr int32_t TextViewGap = 1;        // both gaps on a terminal, where room is scarce
 
 inline bool ShowsTopView(int32_t viewMode) { return viewMode != LayoutSides; }
 inline bool ShowsSideViews(int32_t viewMode) { return viewMode == LayoutTopAndSides || viewMode == LayoutSides; }
+
+// A view cell's pixels across and down: Zoom in a window; on a terminal one
+// character (zoom 1), two (zoom 2: square) or four across and two down.
+int32_t CellPixelsAcross(const EditorState& state);
+int32_t CellPixelsDown(const EditorState& state);
 
 // The part of the level the views show.
 struct ShownPart {
@@ -39,7 +47,7 @@ ShownPart PartShown(const EditorState& state, const Level& level);
 
 // Cell columns from the origin to the side views, and cell rows to side view B.
 int32_t SideViewShift(const EditorState& state, const ShownPart& part);
-int32_t SideViewBFirstRow(const ShownPart& part);
+int32_t SideViewBFirstRow(const EditorState& state, const ShownPart& part);
 
 // A cell of a view by its place in the level: H across (x in the top view
 // and side view B, y in side view A), V the other way (y in the top view,

@@ -125,7 +125,8 @@ void HandleUndoKey(std::string_view key, Level& level, UndoHistory& history, Edi
 
 void HandleClick(EditorState& state, Level& level, HeaderTemplate& header, UndoHistory& history,
                  KeptWork& restored, int32_t x, int32_t y) {
-  std::span<const ToolbarBox> boxes = ToolbarBoxes();
+  const ToolbarBoxList list = ToolbarBoxes(state);
+  const std::span<const ToolbarBox> boxes(list);
   for (const ToolbarBox& square : boxes.first(MenuSquareCount)) {
     if (BoxContains(square, x, y)) {
       StartCommand(square.Action, state, level, header, history, restored);

@@ -6,7 +6,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "display/screen_layout.h"
 #include "display/slice_views.h"
+#include "display/text_views.h"
 #include "display/toolbar.h"
 #include "display/view_geometry.h"
 #include "editor/box_commands.h"
@@ -46,6 +48,7 @@ void RunEditor(const StartOptions& start) {
   ReadHeaderTemplate(*header);
   CleanUpFolder();
   OpenScreen(1050, 800, 32, start.OpenBackend);
+  FitLayoutToScreen(state);
   // Ended from outside (a closed terminal, a logout, a lost display), the
   // editor keeps what would be lost.
   SetLastWishes([&] { KeepUnsavedWork(*level, *header, history); });
@@ -86,10 +89,16 @@ void DrawPass(const EditorState& state, const Level& level, std::string_view sai
   ClearScreenExcept(views, ViewAreas(state, level, views));
   PrintTitle();
   DrawViews(state, level);
+  DrawTextViews(state, level);
   DrawFillOutline(state, level);
   DrawBoxOutline(state, level);
   DrawToolbar(state);
   PrintReadouts(state);
+  PrintPanelReadouts(state, level);
+  if (const std::string note = TooSmallNote(); !note.empty()) {
+    SetTextCursor(1, 1);
+    PrintText(note, PrintEnding::None);
+  }
   if (!said.empty()) {
     SetTextCursor(QuestionRow, QuestionColumn);
     PrintText(said, PrintEnding::None);
@@ -98,6 +107,7 @@ void DrawPass(const EditorState& state, const Level& level, std::string_view sai
 }
 
 bool RunPass(EditorState& state, Level& level, HeaderTemplate& header, UndoHistory& history, EditorWork& work) {
+  FitLayoutToScreen(state);       // a terminal may have been resized
   FitStateToLevel(state, level);  // the level may be another since the pass before
   FitBoxToLevel(state, level);
   DrawPass(state, level, work.Said);

@@ -26,6 +26,13 @@ struct EditorState {
   int32_t MouseSelect = 0;  // 1 when Shift or Alt was held as the last reading's buttons changed
   int32_t ViewOriginX = 10;  // the pixel at the views' top-left corner
   int32_t ViewOriginY = 30;
+  // 1 on a terminal, where the views are drawn in its characters, a cell
+  // one or more whole characters, and the layout follows the terminal's
+  // size: the text cell where the option lines and the palette begin, and
+  // the characters the views have room for.
+  int32_t TextViews = 0;
+  int32_t OptionsRow = 56, OptionsColumn = 101;
+  int32_t ViewRoomColumns = 0, ViewRoomRows = 0;
   // Of a level larger than the views show, the first cell shown along x, y
   // and the height (the arrow keys and Page Up and Down move them).
   int32_t PanX = 0, PanY = 0, PanZ = 0;

@@ -224,6 +224,28 @@ uint32_t* FramePixelsFor(const PixelRect& area) {
 
 bool ScreenHasFrame() { return Screen().Frame; }
 
+void ScreenBackend::GridSize(int& rows, int& columns) {
+  rows = TextRows;
+  columns = TextColumns;
+}
+
+void PaintTextCell(int row, int column, uint32_t colour, char32_t letter) {
+  ScreenDevice& s = Screen();
+  if (!s.Frame && s.Backend) s.Backend->PaintCell(row, column, colour, letter);
+}
+
+void MarkTextCell(int row, int column, char32_t glyph, uint32_t colour) {
+  ScreenDevice& s = Screen();
+  if (!s.Frame && s.Backend) s.Backend->MarkCell(row, column, glyph, colour);
+}
+
+void TextGridSize(int& rows, int& columns) {
+  ScreenDevice& s = Screen();
+  if (s.Backend) return s.Backend->GridSize(rows, columns);
+  rows = TextRows;
+  columns = TextColumns;
+}
+
 void QueueKey(int code) {
   KeyQueue& q = Screen().Keys;
   if (q.Count == KeyQueue::Slots - 1) {

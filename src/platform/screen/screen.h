@@ -18,6 +18,10 @@ constexpr int ScreenWidth = 1050;
 constexpr int ScreenHeight = 800;
 constexpr int TextColumns = 131;  // 1050 div 8
 constexpr int TextRows = 100;     // 800 div 8
+constexpr int TextCellPixels = 8; // a text cell's edge in pixels
+// A terminal's character stands for this pixel of its text cell, across and
+// down: a click there reads as that pixel, and a box covering it paints it.
+constexpr int PixelReadInCell = 3;
 constexpr uint32_t TextForeground = 0xFFFFFFFF;
 constexpr uint32_t TextBackground = 0xFF000000;
 
@@ -106,5 +110,17 @@ uint32_t* FramePixels();
 uint32_t* FramePixelsFor(const PixelRect& area);
 // Whether drawing goes to a frame at all (false on a terminal).
 bool ScreenHasFrame();
+
+// A terminal's characters in colour, beneath the text: the views and the
+// swatches. A window has its pixels for those, and these do nothing there.
+// The character at (row, column), both from 1, shows `colour`; a terminal
+// without colour shows `letter` there instead. A filled DrawBox paints the
+// characters it covers the same way.
+void PaintTextCell(int row, int column, uint32_t colour, char32_t letter);
+// Over a painted character, `glyph` in `colour` (an outline, a mark).
+void MarkTextCell(int row, int column, char32_t glyph, uint32_t colour);
+// The characters the screen has room for: a terminal's size, or the text
+// grid of a window.
+void TextGridSize(int& rows, int& columns);
 
 }  // namespace terrafix

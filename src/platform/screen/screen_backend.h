@@ -81,6 +81,15 @@ class ScreenBackend {
   virtual void ScrollUp() {}
   virtual void ClearText() {}
   virtual void ShowInputCursor(int row, int column) { (void)row, (void)column; }
+  // A text backend's characters in colour, below the text (screen.h's
+  // PaintTextCell and MarkTextCell); its size in characters.
+  virtual void PaintCell(int row, int column, uint32_t colour, char32_t letter) {
+    (void)row, (void)column, (void)colour, (void)letter;
+  }
+  virtual void MarkCell(int row, int column, char32_t glyph, uint32_t colour) {
+    (void)row, (void)column, (void)glyph, (void)colour;
+  }
+  virtual void GridSize(int& rows, int& columns);  // the text grid's by default
   // Around an external program that shares the terminal: it gets the terminal
   // as a terminal is normally, and the screen is shown whole again afterwards.
   virtual void BeforeProgram() {}

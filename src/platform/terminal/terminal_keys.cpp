@@ -13,8 +13,6 @@ namespace {
 
 constexpr char Esc = '\x1B';
 constexpr unsigned char TerminalBackspace = 127;  // what most terminals send for Backspace
-constexpr int CellPixels = 8;
-constexpr int PixelInCell = 3;  // a cell of the terminal reads as this pixel of it, across and down
 constexpr int NotANumber = -1;
 constexpr int MaxDigits = 5;
 constexpr int TooLarge = 100000;  // no terminal has that many rows or columns
@@ -77,8 +75,8 @@ int KeyOfSequence(std::string_view body, char final) {
 
 // An SGR mouse report: "<" button ";" column ";" row, then "M" (press or
 // motion) or "m" (release). The cell reads as a pixel inside it; a cell
-// outside the frame is a pointer outside the drawing area.
-void MouseReport(std::string_view body, char final, PointerState& pointer) {
+// outside the terminal is a pointer outside the drawing area.
+void MouseReport(std::string_view body, char final, PointerState& pointer, int rows, int columns) {
   int values[3];
   body.remove_prefix(1);  // "<"
   for (int& value : values) {
@@ -88,10 +86,9 @@ void MouseReport(std::string_view body, char final, PointerState& pointer) {
     body.remove_prefix(semicolon == std::string_view::npos ? body.size() : semicolon + 1);
   }
   const int code = values[0], column = values[1], row = values[2];
-  const bool inside = column >= 1 && row >= 1 && CellPixels * (column - 1) + PixelInCell < ScreenWidth &&
-                      CellPixels * (row - 1) + PixelInCell < ScreenHeight;
-  const int32_t x = inside ? CellPixels * (column - 1) + PixelInCell : 0;
-  const int32_t y = inside ? CellPixels * (row - 1) + PixelInCell : 0;
+  const bool inside = column >= 1 && row >= 1 && column <= columns && row <= rows;
+  const int32_t x = inside ? TextCellPixels * (column - 1) + PixelReadInCell : 0;
+  const int32_t y = inside ? TextCellPixels * (row - 1) + PixelReadInCell : 0;
   static constexpr int32_t Masks[3] = {1, 4, 2};  // left, middle, right
   const int button = code & 3;
   if (code > MaxButtonCode || (code & 32) || button == 3) return MovePointer(pointer, x, y, inside);  // a move
@@ -106,7 +103,7 @@ void MouseReport(std::string_view body, char final, PointerState& pointer) {
 
 }  // namespace
 
-void ParseTerminalInput(std::string& input, PointerState& pointer, bool final) {
+void ParseTerminalInput(std::string& input, PointerState& pointer, bool final, int rows, int columns) {
   size_t i = 0;
   // Keys are taken only while the key queue has room: the rest waits here, in
   // order, for the next time.
@@ -135,7 +132,7 @@ void ParseTerminalInput(std::string& input, PointerState& pointer, bool final) {
       std::string_view body(input.data() + i + 2, end - i - 2);
       const char last = input[end];
       if (kind == '[' && !body.empty() && body[0] == '<' && (last == 'M' || last == 'm')) {
-        MouseReport(body, last, pointer);
+        MouseReport(body, last, pointer, rows, columns);
       } else if (int key = KeyOfSequence(body, last)) {
         QueueKey(key);
       }

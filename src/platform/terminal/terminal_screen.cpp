@@ -12,11 +12,14 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/screen/screen.h"
 #include "platform/terminal/terminal_keys.h"
@@ -101,11 +104,58 @@ void ContinueFromTheShell(int) {
   errno = saved;
 }
 
+// How the terminal shows colour, as its environment tells.
+enum class ColourDepth { None, Palette256, Full24Bit };
+
+ColourDepth DepthOfTheTerminal() {
+  const char* noColour = std::getenv("NO_COLOR");
+  const char* term = std::getenv("TERM");
+  if ((noColour && *noColour) || (term && std::string_view(term) == "dumb")) return ColourDepth::None;
+  const char* colourTerm = std::getenv("COLORTERM");
+  const std::string_view depth = colourTerm ? colourTerm : "";
+  return depth == "truecolor" || depth == "24bit" ? ColourDepth::Full24Bit : ColourDepth::Palette256;
+}
+
+// The most characters the editor keeps for a terminal: more than any screen shows.
+constexpr int MostRows = 300;
+constexpr int MostColumns = 1000;
+constexpr uint32_t TerminalDefault = 0;  // the terminal's own colour, not one of ours
+constexpr uint32_t TextColour = 0xFFFFFFFF;
+
+// A character beneath the text: painted or not, and a glyph over it.
+struct CellLook {
+  uint32_t Colour = TerminalDefault;
+  char32_t Letter = U' ';
+  char32_t Glyph = 0;
+  uint32_t GlyphColour = TerminalDefault;
+};
+
+// What one character of the terminal shows.
+struct ShownCharacter {
+  char32_t Character = U' ';
+  uint32_t Fore = TerminalDefault;
+  uint32_t Back = TerminalDefault;
+  bool operator==(const ShownCharacter&) const = default;
+};
+
+// The nearest of the 256-colour palette's 6 x 6 x 6 cube and 24 greys.
+int PaletteIndex(uint32_t colour) {
+  const int r = (colour >> 16) & 0xFF, g = (colour >> 8) & 0xFF, b = colour & 0xFF;
+  auto level = [](int v) { return v < 48 ? 0 : v < 115 ? 1 : (v - 35) / 40; };
+  auto value = [](int l) { return l == 0 ? 0 : 55 + 40 * l; };
+  const int lr = level(r), lg = level(g), lb = level(b);
+  auto distance = [&](int cr, int cg, int cb) { return (r - cr) * (r - cr) + (g - cg) * (g - cg) + (b - cb) * (b - cb); };
+  const int grey = std::clamp(((r + g + b) / 3 - 8 + 5) / 10, 0, 23);
+  const int greyValue = 8 + 10 * grey;
+  if (distance(greyValue, greyValue, greyValue) < distance(value(lr), value(lg), value(lb))) return 232 + grey;
+  return 16 + 36 * lr + 6 * lg + lb;
+}
+
 class TerminalScreen : public ScreenBackend {
  public:
-  TerminalScreen() {
-    Wanted.fill(' ');
-    Shown.fill(' ');
+  explicit TerminalScreen(ColourDepth depth) : Depth(depth) {
+    Text.fill(' ');
+    FollowResize();
   }
   ~TerminalScreen() override { RestoreTerminal(); }
 
@@ -113,39 +163,52 @@ class TerminalScreen : public ScreenBackend {
   void Present(const uint32_t*) override {}
 
   void PutCharacter(int row, int column, unsigned char code) override {
-    Wanted[Index(row, column)] = code;
+    Text[TextIndex(row, column)] = code;
     InputCursor = false;
   }
   void ScrollUp() override {
-    std::memmove(Wanted.data(), Wanted.data() + TextColumns, (Wanted.size() - TextColumns));
-    std::fill(Wanted.end() - TextColumns, Wanted.end(), ' ');
+    std::memmove(Text.data(), Text.data() + TextColumns, (Text.size() - TextColumns));
+    std::fill(Text.end() - TextColumns, Text.end(), ' ');
   }
-  void ClearText() override { Wanted.fill(' '); }
+  void ClearText() override {
+    Text.fill(' ');
+    std::fill(Looks.begin(), Looks.end(), CellLook{});
+  }
   void ShowInputCursor(int row, int column) override {
     InputCursor = true;
     CursorRow = row;
     CursorColumn = column;
   }
 
-  void GatherEvents(PointerState& pointer) override {
-    if (TerminalResized) {  // what the terminal shows may be cut or moved: all of it again
-      TerminalResized = 0;
-      WriteAll(ClearSequence, std::strlen(ClearSequence));
-      Shown.fill(' ');
+  void PaintCell(int row, int column, uint32_t colour, char32_t letter) override {
+    if (CellLook* look = LookAt(row, column)) *look = {colour, letter, 0, TerminalDefault};
+  }
+  void MarkCell(int row, int column, char32_t glyph, uint32_t colour) override {
+    if (CellLook* look = LookAt(row, column)) {
+      look->Glyph = glyph;
+      look->GlyphColour = colour;
     }
+  }
+  void GridSize(int& rows, int& columns) override {
+    FollowResize();
+    rows = Rows;
+    columns = Columns;
+  }
+
+  void GatherEvents(PointerState& pointer) override {
     Flush();
     pointer.Active = true;  // the terminal has no other window to lose its keys to
     ReadAheadOfTheKeys();
-    ParseTerminalInput(Pending, pointer, false);
+    ParseTerminalInput(Pending, pointer, false, Rows, Columns);
     // With room left in the key queue, what remains is an Esc on its own or
     // the start of a sequence or character still coming.
     if (!Pending.empty() && KeyQueueHasRoom()) {
       pollfd p{STDIN_FILENO, POLLIN, 0};
       if (poll(&p, 1, LoneEscMilliseconds) > 0) {
         ReadAheadOfTheKeys();
-        ParseTerminalInput(Pending, pointer, false);
+        ParseTerminalInput(Pending, pointer, false, Rows, Columns);
       }
-      if (KeyQueueHasRoom()) ParseTerminalInput(Pending, pointer, true);
+      if (KeyQueueHasRoom()) ParseTerminalInput(Pending, pointer, true, Rows, Columns);
     }
   }
 
@@ -174,20 +237,19 @@ class TerminalScreen : public ScreenBackend {
   // typed meanwhile (Esc among them) are read as usual.
   void BeforeProgram() override {
     Flush();
-    int rows, columns;
-    VisibleGrid(rows, columns);
-    std::string at = "\x1B[" + std::to_string(rows) + ";1H\r\n";
+    std::string at = std::string(PlainColours) + "\x1B[" + std::to_string(Rows) + ";1H\r\n";
     WriteAll(at.data(), at.size());
     RawMode(true);
   }
   void AfterProgram() override {
     RawMode(false);
-    WriteAll(ClearSequence, std::strlen(ClearSequence));
-    Shown.fill(' ');
+    ShowAllAgain();
     Flush();
   }
 
  private:
+  static constexpr const char* PlainColours = "\x1B[0m";
+
   void ReadAheadOfTheKeys() {
     char buffer[ReadAhead];
     while (Pending.size() < ReadAhead) {
@@ -197,38 +259,97 @@ class TerminalScreen : public ScreenBackend {
     }
   }
 
-  static size_t Index(int row, int column) { return static_cast<size_t>(row - 1) * TextColumns + (column - 1); }
+  static size_t TextIndex(int row, int column) { return static_cast<size_t>(row - 1) * TextColumns + (column - 1); }
 
-  // The part of the text grid that the terminal has room for.
-  static void VisibleGrid(int& rows, int& columns) {
-    winsize size{};
-    rows = 24;
-    columns = 80;
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-      rows = size.ws_row;
-      columns = size.ws_col;
-    }
-    rows = std::min(rows, TextRows);
-    columns = std::min(columns, TextColumns);
+  CellLook* LookAt(int row, int column) {
+    FollowResize();
+    if (row < 1 || row > Rows || column < 1 || column > Columns) return nullptr;
+    return &Looks[static_cast<size_t>(row - 1) * Columns + (column - 1)];
   }
 
-  // Writes the cells that differ from what the terminal shows, within its size.
+  // After a resize (or a continue from the shell, which may follow one) the
+  // grid takes the terminal's new size, keeping what it can of its looks,
+  // and everything is shown again: what the terminal showed may be cut or moved.
+  void FollowResize() {
+    if (!TerminalResized && !Looks.empty()) return;
+    TerminalResized = 0;
+    winsize size{};
+    int rows = 24, columns = 80;
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+      rows = std::min<int>(size.ws_row, MostRows);
+      columns = std::min<int>(size.ws_col, MostColumns);
+    }
+    std::vector<CellLook> looks(static_cast<size_t>(rows) * columns);
+    for (int r = 0; r < std::min(rows, Rows); ++r) {
+      for (int c = 0; c < std::min(columns, Columns); ++c) {
+        looks[static_cast<size_t>(r) * columns + c] = Looks[static_cast<size_t>(r) * Columns + c];
+      }
+    }
+    Looks = std::move(looks);
+    Rows = rows;
+    Columns = columns;
+    ShowAllAgain();
+  }
+
+  void ShowAllAgain() {
+    Shown.assign(Looks.size(), ShownCharacter{});
+    ClearFirst = true;
+  }
+
+  ShownCharacter Compose(int row, int column) const {
+    const CellLook& look = Looks[static_cast<size_t>(row - 1) * Columns + (column - 1)];
+    const bool colour = Depth != ColourDepth::None;
+    const uint32_t back = colour ? look.Colour : TerminalDefault;
+    if (row <= TextRows && column <= TextColumns) {
+      const unsigned char text = Text[TextIndex(row, column)];
+      if (text != ' ') return {Cp437ToUnicode(text), colour && back != TerminalDefault ? TextColour : TerminalDefault, back};
+    }
+    if (look.Glyph != 0) return {look.Glyph, colour ? look.GlyphColour : TerminalDefault, back};
+    return {colour ? U' ' : look.Letter, TerminalDefault, back};
+  }
+
+  // The escape sequence that sets one colour, foreground or background.
+  void AppendColour(std::string& out, uint32_t colour, bool background) const {
+    if (colour == TerminalDefault) {
+      out += background ? "\x1B[49m" : "\x1B[39m";
+    } else if (Depth == ColourDepth::Full24Bit) {
+      out += background ? "\x1B[48;2;" : "\x1B[38;2;";
+      out += std::to_string((colour >> 16) & 0xFF) + ";" + std::to_string((colour >> 8) & 0xFF) + ";" +
+             std::to_string(colour & 0xFF) + "m";
+    } else {
+      out += background ? "\x1B[48;5;" : "\x1B[38;5;";
+      out += std::to_string(PaletteIndex(colour)) + "m";
+    }
+  }
+
+  // Writes the characters that differ from what the terminal shows.
   void Flush() {
-    int rows, columns;
-    VisibleGrid(rows, columns);
+    FollowResize();
     std::string out;
-    for (int r = 1; r <= rows; ++r) {
+    ShownCharacter pen;  // the colours the terminal writes in now: its own between flushes
+    if (ClearFirst) {
+      ClearFirst = false;
+      out += PlainColours;
+      out += ClearSequence;
+    }
+    for (int r = 1; r <= Rows; ++r) {
       int next = 0;  // the column the terminal's cursor stands on after our last write on this row
-      for (int c = 1; c <= columns; ++c) {
-        const size_t i = Index(r, c);
-        if (Wanted[i] == Shown[i]) continue;
+      for (int c = 1; c <= Columns; ++c) {
+        const size_t i = static_cast<size_t>(r - 1) * Columns + (c - 1);
+        const ShownCharacter wanted = Compose(r, c);
+        if (wanted == Shown[i]) continue;
         if (c != next) out += "\x1B[" + std::to_string(r) + ";" + std::to_string(c) + "H";
-        AppendUtf8(out, Cp437ToUnicode(Wanted[i]));
-        Shown[i] = Wanted[i];
+        if (wanted.Fore != pen.Fore) AppendColour(out, wanted.Fore, false);
+        if (wanted.Back != pen.Back) AppendColour(out, wanted.Back, true);
+        pen.Fore = wanted.Fore;
+        pen.Back = wanted.Back;
+        AppendUtf8(out, wanted.Character);
+        Shown[i] = wanted;
         next = c + 1;
       }
     }
-    if (InputCursor && CursorRow <= rows && CursorColumn <= columns) {
+    if (pen.Fore != TerminalDefault || pen.Back != TerminalDefault) out += PlainColours;
+    if (InputCursor && CursorRow <= Rows && CursorColumn <= Columns) {
       out += "\x1B[" + std::to_string(CursorRow) + ";" + std::to_string(CursorColumn) + "H\x1B[?25h";
       CursorOn = true;
     } else if (CursorOn && !InputCursor) {
@@ -238,8 +359,14 @@ class TerminalScreen : public ScreenBackend {
     if (!out.empty()) WriteAll(out.data(), out.size());
   }
 
-  std::array<unsigned char, TextColumns * TextRows> Wanted{};
-  std::array<unsigned char, TextColumns * TextRows> Shown{};
+  const ColourDepth Depth;
+  std::array<unsigned char, TextColumns * TextRows> Text{};
+  // The terminal's characters, row after row: what is wanted beneath the
+  // text, and what the terminal shows.
+  int Rows = 0, Columns = 0;
+  std::vector<CellLook> Looks;
+  std::vector<ShownCharacter> Shown;
+  bool ClearFirst = true;
   std::string Pending;
   bool InputCursor = false;
   bool CursorOn = false;
@@ -261,7 +388,7 @@ std::unique_ptr<ScreenBackend> OpenTerminalScreen() {
   action.sa_handler = ContinueFromTheShell;
   sigaction(SIGCONT, &action, nullptr);
   TakeTerminal();
-  return std::make_unique<TerminalScreen>();
+  return std::make_unique<TerminalScreen>(DepthOfTheTerminal());
 }
 
 }  // namespace terrafix
