@@ -32,7 +32,7 @@ bool KeyAt(ConsoleEditor& editor, int row, int column, const std::string& key, c
   return editor.Shows(1, 40, said);
 }
 
-// result.dat holds air but for the 112 cells pasted from (48, 41, 0) to
+// result.dat holds air but for the 112 cells pasted from (18, 20, 0) to
 // (farX, farY, 3): water at the bottom, `above` over it.
 void ExpectPastedInResult(ConsoleEditor& editor, int farX, int farY, char above) {
   const std::string raw = testing::Gunzip(editor.Path() / "result.dat");
@@ -42,7 +42,7 @@ void ExpectPastedInResult(ConsoleEditor& editor, int farX, int farY, char above)
     for (int y = 0; y < 256; ++y) {
       for (int x = 0; x < 256; ++x) {
         const char cell = raw[319 + (size_t(z) * 256 + size_t(y)) * 256 + size_t(x)];
-        const bool inside = x >= 48 && x <= farX && y >= 41 && y <= farY && z <= 3;
+        const bool inside = x >= 18 && x <= farX && y >= 20 && y <= farY && z <= 3;
         const char expected = !inside ? 0 : z == 0 ? 8 : above;
         if (cell != expected) ADD_FAILURE() << "cell " << x << ", " << y << ", " << z << " holds " << int(cell);
         solid += cell != 0;
@@ -52,7 +52,20 @@ void ExpectPastedInResult(ConsoleEditor& editor, int farX, int farY, char above)
   EXPECT_EQ(solid, 112u);
 }
 
-constexpr int StoneRow = 60, WaterRow = 65, SandRow = 67, PaletteColumn = 101;
+using testing::PaletteColumn;
+using testing::SandRow;
+using testing::StoneRow;
+using testing::WaterRow;
+using testing::TextCell;
+
+// Two Alt drags, from and to cells of the top view and of side view A.
+bool AltDrag(ConsoleEditor& editor, TextCell from, TextCell to, const std::string& box) {
+  return AltDrag(editor, from.Row, from.Column, to.Row, to.Column, box);
+}
+bool KeyAt(ConsoleEditor& editor, TextCell cell, const std::string& key, const std::string& said) {
+  return KeyAt(editor, cell.Row, cell.Column, key, said);
+}
+constexpr TextCell InTheBox = testing::TopViewCell(8, 4), PasteAt = testing::TopViewCell(18, 20);
 
 TEST(BoxConsole, TwoDragsFillReplaceFloodCopyTurnAndPasteIntoAnotherLevel) {
   ConsoleEditor editor;
@@ -61,33 +74,32 @@ TEST(BoxConsole, TwoDragsFillReplaceFloodCopyTurnAndPasteIntoAnotherLevel) {
   editor.Type(" ");
   ASSERT_TRUE(editor.Shows(1, 40, testing::MenuLine));
 
-  // A text cell reads as pixel 8 (column - 1) + 3: at zoom 3 the top view's
-  // cell x = (8 column - 15) / 3, y = (8 row - 35) / 3; side view A's cell
-  // y = (8 column - 15) / 3 - 260, z = 63 - (8 row - 35) / 3.
-  ASSERT_TRUE(AltDrag(editor, 5, 4, 6, 6, "box 5..11 x 1..4 x 0..0: 7 x 4 x 1 = 28"));  // top view, layer 0
-  ASSERT_TRUE(AltDrag(editor, 28, 100, 27, 101, "box 5..11 x 1..4 x 0..3: 7 x 4 x 4 = 112"));  // side view A
+  ASSERT_TRUE(AltDrag(editor, testing::TopViewCell(5, 1), testing::TopViewCell(11, 4),
+                      "box 5..11 x 1..4 x 0..0: 7 x 4 x 1 = 28"));  // layer 0
+  ASSERT_TRUE(AltDrag(editor, testing::SideViewACell(1, 0), testing::SideViewACell(4, 3),
+                      "box 5..11 x 1..4 x 0..3: 7 x 4 x 4 = 112"));
 
   ASSERT_TRUE(editor.Click(StoneRow, PaletteColumn));
   editor.Type("f");
   ASSERT_TRUE(editor.Shows(1, 40, "Filled 112 cells "));
   ASSERT_TRUE(editor.Click(SandRow, PaletteColumn));
-  ASSERT_TRUE(KeyAt(editor, 6, 5, "r", "Replaced 112 stone by sand "));  // top view cell (8, 4)
+  ASSERT_TRUE(KeyAt(editor, InTheBox, "r", "Replaced 112 stone by sand "));
   ASSERT_TRUE(editor.Click(WaterRow, PaletteColumn));
-  ASSERT_TRUE(KeyAt(editor, 6, 5, "o", "Flood filled 28 cells "));  // layer 0 of the box
-  ASSERT_TRUE(KeyAt(editor, 6, 5, "c", "Copied 7 x 4 x 4 "));
-  ASSERT_TRUE(KeyAt(editor, 6, 5, "]", "Turned the clipboard clockwise: 4 x 7 x 4 "));
+  ASSERT_TRUE(KeyAt(editor, InTheBox, "o", "Flood filled 28 cells "));  // layer 0 of the box
+  ASSERT_TRUE(KeyAt(editor, InTheBox, "c", "Copied 7 x 4 x 4 "));
+  ASSERT_TRUE(KeyAt(editor, InTheBox, "]", "Turned the clipboard clockwise: 4 x 7 x 4 "));
 
   ASSERT_TRUE(editor.Load("target", testing::MenuLine));
   ASSERT_TRUE(editor.Shows(3, 66, "                "));  // the Load cleared the box
-  ASSERT_TRUE(KeyAt(editor, 20, 20, "v", "Pasted 4 x 7 x 4 "));  // at top view cell (48, 41), layer 0
-  ASSERT_TRUE(editor.Shows(3, 66, "box 48..51 x 41..47 x 0..3: 4 x 7 x 4 = 112"));
-  ASSERT_TRUE(KeyAt(editor, 20, 20, "z", "Undid Pasted 4 x 7 x 4 "));
+  ASSERT_TRUE(KeyAt(editor, PasteAt, "v", "Pasted 4 x 7 x 4 "));  // layer 0
+  ASSERT_TRUE(editor.Shows(3, 66, "box 18..21 x 20..26 x 0..3: 4 x 7 x 4 = 112"));
+  ASSERT_TRUE(KeyAt(editor, PasteAt, "z", "Undid Pasted 4 x 7 x 4 "));
   editor.SendBytes("\x19");  // Ctrl+Y: done again
   ASSERT_TRUE(editor.Shows(1, 40, "Redid Pasted 4 x 7 x 4 "));
   ASSERT_TRUE(editor.Save("result", "File saved as 'result'"));
   editor.Type(" ");
 
-  ExpectPastedInResult(editor, 51, 47, 12);  // water under sand
+  ExpectPastedInResult(editor, 21, 26, 12);  // water under sand
 }
 
 // A box of stone over a layer of water, exported with e as a schematic
@@ -99,13 +111,15 @@ TEST(BoxConsole, ABoxExportedAsASchematicAndPlacedIntoAnotherLevel) {
   ASSERT_TRUE(editor.Save("target", "File saved as 'target'"));  // all air
   editor.Type(" ");
   ASSERT_TRUE(editor.Shows(1, 40, testing::MenuLine));
-  ASSERT_TRUE(AltDrag(editor, 5, 4, 6, 6, "box 5..11 x 1..4 x 0..0: 7 x 4 x 1 = 28"));
-  ASSERT_TRUE(AltDrag(editor, 28, 100, 27, 101, "box 5..11 x 1..4 x 0..3: 7 x 4 x 4 = 112"));
+  ASSERT_TRUE(AltDrag(editor, testing::TopViewCell(5, 1), testing::TopViewCell(11, 4),
+                      "box 5..11 x 1..4 x 0..0: 7 x 4 x 1 = 28"));
+  ASSERT_TRUE(AltDrag(editor, testing::SideViewACell(1, 0), testing::SideViewACell(4, 3),
+                      "box 5..11 x 1..4 x 0..3: 7 x 4 x 4 = 112"));
   ASSERT_TRUE(editor.Click(StoneRow, PaletteColumn));
   editor.Type("f");
   ASSERT_TRUE(editor.Shows(1, 40, "Filled 112 cells "));
   ASSERT_TRUE(editor.Click(WaterRow, PaletteColumn));
-  ASSERT_TRUE(KeyAt(editor, 6, 5, "o", "Flood filled 28 cells "));
+  ASSERT_TRUE(KeyAt(editor, InTheBox, "o", "Flood filled 28 cells "));
 
   editor.Type("e");
   ASSERT_TRUE(editor.Shows(1, 40, std::string(ExportPrompt)));
@@ -129,11 +143,11 @@ TEST(BoxConsole, ABoxExportedAsASchematicAndPlacedIntoAnotherLevel) {
   editor.Type("tower");
   editor.Enter();
   ASSERT_TRUE(editor.Shows(1, 40, "Placed 7 x 4 x 4 in the clipboard: v or t pastes it"));
-  ASSERT_TRUE(KeyAt(editor, 20, 20, "v", "Pasted 7 x 4 x 4 "));  // at top view cell (48, 41), layer 0
+  ASSERT_TRUE(KeyAt(editor, PasteAt, "v", "Pasted 7 x 4 x 4 "));
   ASSERT_TRUE(editor.Save("result", "File saved as 'result'"));
   editor.Type(" ");
 
-  ExpectPastedInResult(editor, 54, 44, 1);  // water under stone
+  ExpectPastedInResult(editor, 24, 23, 1);  // water under stone
 }
 
 }  // namespace

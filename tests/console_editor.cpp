@@ -42,7 +42,8 @@ void ConsoleEditor::Start(const ConsoleStart& start) {
                        "state' " + start.Environment + " " +
                        TERRAFIX_BINARY + " " + start.Arguments + " 2> " + side + "errors'; echo \\$? > " + side +
                        "status'; stty -g > " + side + "after'; echo shell again; sleep 600";
-  Tmux("new-session -d -x 140 -y 80 -s editor \"" + inside + "\"");
+  Tmux("new-session -d -x " + std::to_string(start.Columns) + " -y " + std::to_string(start.Rows) +
+       " -s editor \"" + inside + "\"");
 }
 
 ConsoleEditor::~ConsoleEditor() {
@@ -91,19 +92,99 @@ std::vector<std::string> ConsoleEditor::Lines() {
   return lines;
 }
 
+namespace {
+
+// The characters of UTF-8 text, each as its bytes.
+std::vector<std::string> CharactersOf(const std::string& text) {
+  std::vector<std::string> characters;
+  for (unsigned char c : text) {
+    if ((c & 0xC0) == 0x80 && !characters.empty()) characters.back() += static_cast<char>(c);
+    else characters.emplace_back(1, static_cast<char>(c));
+  }
+  return characters;
+}
+
+int CharacterCount(const std::string& text) { return static_cast<int>(CharactersOf(text).size()); }
+
+}  // namespace
+
 std::string ConsoleEditor::At(int row, int column, int count) {
   std::vector<std::string> lines = Lines();
-  std::string line = row <= static_cast<int>(lines.size()) ? lines[row - 1] : "";
-  line.resize(std::max(line.size(), static_cast<size_t>(column - 1 + count)), ' ');
-  return line.substr(column - 1, count);
+  std::vector<std::string> line = CharactersOf(row <= static_cast<int>(lines.size()) ? lines[row - 1] : "");
+  line.resize(std::max(line.size(), static_cast<size_t>(column - 1 + count)), " ");
+  std::string text;
+  for (int i = column - 1; i < column - 1 + count; ++i) text += line[static_cast<size_t>(i)];
+  return text;
 }
 
 bool ConsoleEditor::Shows(int row, int column, const std::string& text) {
-  for (int i = 0; i < 100; ++i) {
-    if (At(row, column, static_cast<int>(text.size())) == text) return true;
-    std::this_thread::sleep_for(100ms);
+  for (int i = 0; i < 500; ++i) {
+    if (At(row, column, CharacterCount(text)) == text) return true;
+    std::this_thread::sleep_for(20ms);
   }
   return false;
+}
+
+namespace {
+
+// Applies the parameters of one SGR sequence ("38;2;255;0;0", "49", "0").
+void ApplyColours(const std::string& parameters, uint32_t& fore, uint32_t& back) {
+  std::vector<int> p;
+  for (size_t start = 0; start <= parameters.size();) {
+    size_t end = parameters.find_first_of(";:", start);
+    if (end == std::string::npos) end = parameters.size();
+    p.push_back(end > start ? std::stoi(parameters.substr(start, end - start)) : 0);
+    start = end + 1;
+  }
+  for (size_t i = 0; i < p.size(); ++i) {
+    const int v = p[i];
+    uint32_t* target = (v >= 30 && v <= 39) || (v >= 90 && v <= 97) ? &fore : &back;
+    if (v == 0) fore = back = 0;
+    else if (v == 39 || v == 49) *target = 0;
+    else if ((v == 38 || v == 48) && i + 1 < p.size() && p[i + 1] == 2 && i + 4 < p.size()) {
+      *target = 0xFF000000u | uint32_t(p[i + 2]) << 16 | uint32_t(p[i + 3]) << 8 | uint32_t(p[i + 4]);
+      i += 4;
+    } else if ((v == 38 || v == 48) && i + 2 < p.size() && p[i + 1] == 5) {
+      *target = PaletteColour + uint32_t(p[i + 2]);
+      i += 2;
+    } else if ((v >= 30 && v <= 37) || (v >= 40 && v <= 47)) *target = PaletteColour + uint32_t(v % 10);
+    else if ((v >= 90 && v <= 97) || (v >= 100 && v <= 107)) *target = PaletteColour + 8 + uint32_t(v % 10);
+  }
+}
+
+}  // namespace
+
+std::vector<std::vector<ShownCell>> ConsoleEditor::ColouredScreen() {
+  const std::string screen = CommandOutput("tmux -L " + SocketName + " capture-pane -p -e -N -t editor");
+  std::vector<std::vector<ShownCell>> rows(1);
+  uint32_t fore = 0, back = 0;
+  for (size_t i = 0; i < screen.size();) {
+    if (screen[i] == '\n') {
+      rows.emplace_back();
+      ++i;
+    } else if (screen[i] == '\x1B' && i + 1 < screen.size() && screen[i + 1] == '[') {
+      size_t end = i + 2;
+      while (end < screen.size() && !(screen[end] >= 0x40 && screen[end] <= 0x7E)) ++end;
+      if (end < screen.size() && screen[end] == 'm') ApplyColours(screen.substr(i + 2, end - i - 2), fore, back);
+      i = end + 1;
+    } else {
+      size_t end = i + 1;
+      while (end < screen.size() && (static_cast<unsigned char>(screen[end]) & 0xC0) == 0x80) ++end;
+      rows.back().push_back({screen.substr(i, end - i), fore, back});
+      i = end;
+    }
+  }
+  return rows;
+}
+
+ShownCell ConsoleEditor::CellAt(int row, int column) {
+  const std::vector<std::vector<ShownCell>> screen = ColouredScreen();
+  if (row > static_cast<int>(screen.size()) || column > static_cast<int>(screen[row - 1].size())) return {};
+  return screen[row - 1][column - 1];
+}
+
+void ConsoleEditor::RecordOutput(const fs::path& file) {
+  Tmux("pipe-pane -O -t editor 'cat >> \"" + file.string() + "\"'");
 }
 
 bool ConsoleEditor::Ended() {

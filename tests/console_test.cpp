@@ -36,9 +36,9 @@ TEST(Console, TextAtItsRowsAndColumnsAndKeysMoveTheReadouts) {
   EXPECT_EQ(editor.At(3, 1, 37), "Made in 2026 by the Terrafix authors.");
   EXPECT_EQ(editor.At(2, 40, 36), "   x: 0          y: 0          z: 0 ");
   EXPECT_EQ(editor.At(3, 40, 23), "   mx:-1         my:-1 ");  // no pointer reported yet
-  EXPECT_EQ(editor.At(56, 101, 28), " top   top and sides   sides");
-  EXPECT_EQ(editor.At(60, 102, 5), "stone");
-  EXPECT_EQ(editor.At(72, 101, 14), " current tile:");
+  EXPECT_EQ(editor.At(testing::OptionsRow, 1, 28), " top  \u2022top and sides   sides");  // the layout marked
+  EXPECT_EQ(editor.At(testing::StoneRow, 2, 5), "stone");
+  EXPECT_EQ(editor.At(testing::OptionsRow + 16, 1, 14), " current tile:");
   editor.Type("jjnibJ");  // i: the terminal has no picture window; nothing else happens
   EXPECT_TRUE(editor.Shows(2, 40, "   x: 3          y: 1          z: 1 "));
   EXPECT_EQ(editor.At(1, 40, 25), " New   Load   Save   Quit");
@@ -49,8 +49,8 @@ TEST(Console, TextAtItsRowsAndColumnsAndKeysMoveTheReadouts) {
 TEST(Console, PaintSaveLoadAndQuit) {
   ConsoleEditor editor;
   ASSERT_TRUE(editor.Shows(1, 1, "Terrafix v0.5"));
-  ASSERT_TRUE(editor.Click(60, 101));  // the stone box
-  ASSERT_TRUE(editor.Click(10, 10));   // pixel (75, 75): top view cell (21, 15) at zoom 3
+  ASSERT_TRUE(editor.Click(testing::StoneRow, testing::PaletteColumn));
+  ASSERT_TRUE(editor.Click(testing::TopViewCell(21, 15)));
   ASSERT_TRUE(editor.Click(1, 53, std::string(SavePrompt)));
   editor.Type("painted");
   editor.Enter();
@@ -104,9 +104,9 @@ TEST(Console, PastedNameClickOutsideAndResize) {
   editor.Type(" ");
   EXPECT_TRUE(fs::exists(editor.Path() / "my_castle_level_v2_final.dat"));
 
-  editor.SendBytes("\x1B[<0;135;10M");  // column 135: pixel 1075, past the frame
+  editor.SendBytes("\x1B[<0;141;10M");  // column 141: past the terminal's 140
   EXPECT_TRUE(editor.Shows(3, 40, "   mx:-1         my:-1 "));
-  editor.SendBytes("\x1B[<0;135;10m");
+  editor.SendBytes("\x1B[<0;141;10m");
 
   editor.Tmux("resize-window -t editor -x 132 -y 75");
   editor.Type("j");
@@ -114,13 +114,13 @@ TEST(Console, PastedNameClickOutsideAndResize) {
   EXPECT_EQ(editor.At(1, 1, 13), "Terrafix v0.5");
 }
 
-// A click outside the frame (right of its last column, below its last row)
-// is a click outside: its release is seen, and the next click inside works.
-TEST(Console, AClickOutsideTheFrameLeavesTheNextClickWorking) {
+// A click outside the terminal (right of its last column, below its last
+// row, as a report may say after a resize) is a click outside: its release
+// is seen, and the next click inside works.
+TEST(Console, AClickOutsideTheTerminalLeavesTheNextClickWorking) {
   ConsoleEditor editor;
   ASSERT_TRUE(editor.Shows(1, 1, "Terrafix v0.5"));
-  editor.Tmux("resize-window -t editor -x 140 -y 110");
-  for (const char* outside : {"135;10", "10;105"}) {
+  for (const char* outside : {"141;10", "10;81"}) {
     SCOPED_TRACE(outside);
     ASSERT_TRUE(editor.PointerReadAt(5, 5));
     editor.SendBytes(std::string("\x1B[<0;") + outside + "M");
@@ -152,20 +152,20 @@ TEST(Console, ALargerLevelPansAndPaints) {
   }
   ConsoleEditor editor(folder.Path(), {});
   ASSERT_TRUE(editor.Shows(1, 1, "Terrafix v0.5"));
-  ASSERT_TRUE(editor.Click(60, 101));  // stone
+  ASSERT_TRUE(editor.Click(testing::StoneRow, testing::PaletteColumn));
   ASSERT_TRUE(editor.Load("wide.cw", testing::MenuLine));
-  for (int i = 0; i < 3; ++i) editor.Key("Right");  // x from 192
-  editor.Key("Down");                               // y from 44: as far as a length of 300 goes
+  for (int i = 0; i < 3; ++i) editor.Key("Right");  // x from 18: a quarter of the 26 shown, three times
+  editor.Key("Down");                               // y from 6, a quarter of 27
   editor.Type("b");                                 // the layer up, after the pans: they were read
   ASSERT_TRUE(editor.Shows(2, 71, "z: 1 "));
-  ASSERT_TRUE(editor.Click(10, 10));  // pixel (75, 75): view cell (21, 15) of the part shown
+  ASSERT_TRUE(editor.Click(testing::TopViewCell(21, 15)));  // of the part shown
   ASSERT_TRUE(editor.Save("wide.cw", ReplaceQuestion("wide", ".cw")));
   editor.Type("y"), editor.Enter();
   ASSERT_TRUE(editor.Shows(1, 40, "File saved as 'wide.cw'"));
   const std::string saved = Gunzip(folder.Path() / "wide.cw");
   const size_t cells = saved.find("BlockArray") + 14;
   const size_t at = saved.find('\1', cells) - cells;
-  EXPECT_EQ(at, (1 * 300 + 44 + 15) * 700 + 192 + 21) << "cell (213, 59) of layer 1, not " << at % 700 << ", "
+  EXPECT_EQ(at, (1 * 300 + 6 + 15) * 700 + 18 + 21) << "cell (39, 21) of layer 1, not " << at % 700 << ", "
                                                      << at / 700 % 300 << ", " << at / 700 / 300;
   EXPECT_EQ(std::count(saved.begin() + static_cast<std::ptrdiff_t>(cells),
                        saved.begin() + static_cast<std::ptrdiff_t>(cells + size_t{700} * 300 * 100), '\1'),
@@ -194,7 +194,7 @@ TEST(Console, MiddlePickAndRightDragFill) {
   testing::WorkingFolder folder;
   {
     auto level = std::make_unique<Level>();
-    WriteCell(*level, 21, 23, 0, 19);  // under the text cell of row 13, column 10
+    WriteCell(*level, 21, 23, 0, 19);
     fs::copy_file(fs::path(TERRAFIX_DATA) / "headers.dat", "headers.dat");
     HeaderTemplate header;
     ReadHeaderTemplate(header);
@@ -203,23 +203,23 @@ TEST(Console, MiddlePickAndRightDragFill) {
   ConsoleEditor editor(folder.Path(), {});
   ASSERT_TRUE(editor.Shows(1, 1, "Terrafix v0.5"));
   ASSERT_TRUE(editor.Load("castle", testing::MenuLine));
-  ASSERT_TRUE(editor.PointerReadAt(13, 10));
-  editor.SendBytes("\x1B[<1;10;13M");  // middle press and release: the pick
-  editor.SendBytes("\x1B[<1;10;13m");
-  ASSERT_TRUE(editor.PointerReadAt(20, 20));  // pixel (155, 155): cell (48, 41)
-  editor.SendBytes("\x1B[<2;20;20M");
-  editor.SendBytes("\x1B[<34;30;25M");  // dragged with the right button to pixel (235, 195): cell (75, 55)
-  ASSERT_TRUE(editor.Shows(3, 43, "mx: 235 "));
-  editor.SendBytes("\x1B[<2;30;25m");
+  ASSERT_TRUE(editor.PointerReadAt(testing::TopViewCell(21, 23)));  // row 28, column 74
+  editor.SendBytes("\x1B[<1;74;28M");  // middle press and release: the pick
+  editor.SendBytes("\x1B[<1;74;28m");
+  ASSERT_TRUE(editor.PointerReadAt(testing::TopViewCell(3, 4)));  // row 9, column 38
+  editor.SendBytes("\x1B[<2;38;9M");
+  editor.SendBytes("\x1B[<34;72;23M");  // dragged with the right button to row 23, column 72: cell (20, 18)
+  ASSERT_TRUE(editor.Shows(3, 43, "mx: 571 "));
+  editor.SendBytes("\x1B[<2;72;23m");
   ASSERT_TRUE(editor.Save("built", "File saved as 'built'"));
   const std::string raw = Gunzip(editor.Path() / "built.dat");
   ASSERT_EQ(raw.size(), 4'194'698u);
   auto at = [&](int x, int y) { return static_cast<int>(static_cast<uint8_t>(raw[319 + y * 256 + x])); };
-  EXPECT_EQ(at(48, 41), 19);
-  EXPECT_EQ(at(75, 55), 19);
-  EXPECT_EQ(at(47, 41), 0);
-  EXPECT_EQ(at(76, 55), 0);
-  EXPECT_EQ(std::count(raw.begin() + 319, raw.begin() + 4'194'623, '\x13'), 28 * 15 + 1);
+  EXPECT_EQ(at(3, 4), 19);
+  EXPECT_EQ(at(20, 18), 19);
+  EXPECT_EQ(at(2, 4), 0);
+  EXPECT_EQ(at(21, 18), 0);
+  EXPECT_EQ(std::count(raw.begin() + 319, raw.begin() + 4'194'623, '\x13'), 18 * 15 + 1);
 }
 
 }  // namespace
@@ -280,9 +280,9 @@ TEST(Console, UnsavedWorkKeptOnHangUpAndTerminateAndOfferedBack) {
     {
       ConsoleEditor painter(ConsoleStart{.Environment = keepIn});
       ASSERT_TRUE(painter.Shows(1, 1, "Terrafix v0.5"));
-      ASSERT_TRUE(painter.Click(60, 101));  // stone
-      ASSERT_TRUE(painter.Click(10, 10));   // top view cell (21, 15)
-      ASSERT_TRUE(painter.Click(10, 12));   // and (27, 15)
+      ASSERT_TRUE(painter.Click(testing::StoneRow, testing::PaletteColumn));
+      ASSERT_TRUE(painter.Click(testing::TopViewCell(21, 15)));
+      ASSERT_TRUE(painter.Click(testing::TopViewCell(24, 15)));
       kill(painter.EditorPid(), signal);
       ASSERT_TRUE(painter.Ended());
       EXPECT_EQ(testing::ReadWholeFile(painter.Side() / "status"), std::to_string(128 + signal) + "\n");
@@ -301,7 +301,7 @@ TEST(Console, UnsavedWorkKeptOnHangUpAndTerminateAndOfferedBack) {
       const std::string raw = Gunzip(next.Path() / "restored.dat");
       ASSERT_EQ(raw.size(), 4'194'698u);
       EXPECT_EQ(raw[319 + 15 * 256 + 21], 1);
-      EXPECT_EQ(raw[319 + 15 * 256 + 27], 1);
+      EXPECT_EQ(raw[319 + 15 * 256 + 24], 1);
       EXPECT_EQ(std::count(raw.begin() + 319, raw.begin() + 4'194'623, '\1'), 2);
     }
     EXPECT_TRUE(testing::KeptWorkFiles(state.Path()).empty()) << "restored: removed";

@@ -335,7 +335,7 @@ TEST(HostileSaves, TheKeyThatAnswersAMessageDoesNothingElse) {
   ASSERT_TRUE(editor.Shows(1, 1, "Terrafix v0.5"));
   editor.Type("a");
   ASSERT_TRUE(editor.Shows(3, 66, "box 0..255 x 0..255 x 0..63"));
-  ASSERT_TRUE(editor.Click(60, 101));  // stone
+  ASSERT_TRUE(editor.Click(testing::StoneRow, testing::PaletteColumn));
   editor.Type("f");
   ASSERT_TRUE(editor.Shows(1, 40, "Filled 4,194,304 cells "));
   ASSERT_TRUE(editor.Save("s", "File saved as 's'"));

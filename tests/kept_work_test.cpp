@@ -39,15 +39,15 @@ std::set<int> StoneCells(const fs::path& level) {
   }
   return cells;
 }
-constexpr int CellAt10x10 = 15 * 256 + 21, CellAt10x12 = 15 * 256 + 27;  // top view cells (21, 15), (27, 15)
+constexpr int CellAt21x15 = 15 * 256 + 21, CellAt24x15 = 15 * 256 + 24;  // top view cells (21, 15), (24, 15)
 
-// An editor of its own that paints stone at text row 10, `column`, with
+// An editor of its own that paints stone at top view cell (x, 15), with
 // its work kept in `state`.
-std::unique_ptr<ConsoleEditor> Painter(const fs::path& state, int column) {
+std::unique_ptr<ConsoleEditor> Painter(const fs::path& state, int x) {
   auto editor = std::make_unique<ConsoleEditor>(ConsoleStart{.Environment = "XDG_STATE_HOME=" + state.string()});
   EXPECT_TRUE(editor->Shows(1, 1, "Terrafix v0.5"));
-  EXPECT_TRUE(editor->Click(60, 101));  // stone
-  EXPECT_TRUE(editor->Click(10, column));
+  EXPECT_TRUE(editor->Click(testing::StoneRow, testing::PaletteColumn));
+  EXPECT_TRUE(editor->Click(testing::TopViewCell(x, 15)));
   return editor;
 }
 
@@ -68,8 +68,8 @@ TEST(KeptWork, TwoEditorsEndedTogetherOrOneAfterTheOtherAreBothOfferedBack) {
     SCOPED_TRACE(together ? "together" : "one after the other");
     testing::WorkingFolder state;
     {
-      auto first = Painter(state.Path(), 10);
-      auto second = Painter(state.Path(), 12);
+      auto first = Painter(state.Path(), 21);
+      auto second = Painter(state.Path(), 24);
       kill(first->EditorPid(), SIGHUP);
       if (!together) {
         ASSERT_TRUE(first->Ended());
@@ -99,7 +99,7 @@ TEST(KeptWork, TwoEditorsEndedTogetherOrOneAfterTheOtherAreBothOfferedBack) {
       restored.insert(StoneCells(next.Path() / "restored.dat"));
       EXPECT_EQ(KeptWorkFiles(state.Path()).size(), 1u - start) << "saved: its kept work goes";
     }
-    EXPECT_EQ(restored, (std::set<std::set<int>>{{CellAt10x10}, {CellAt10x12}}));
+    EXPECT_EQ(restored, (std::set<std::set<int>>{{CellAt21x15}, {CellAt24x15}}));
   }
 }
 
@@ -108,7 +108,7 @@ TEST(KeptWork, TwoEditorsEndedTogetherOrOneAfterTheOtherAreBothOfferedBack) {
 TEST(KeptWork, DeclinedOnceItIsOfferedAgainTwiceItGoes) {
   testing::WorkingFolder state;
   {
-    auto painter = Painter(state.Path(), 10);
+    auto painter = Painter(state.Path(), 21);
     kill(painter->EditorPid(), SIGHUP);
     ASSERT_TRUE(painter->Ended());
   }
@@ -125,7 +125,7 @@ TEST(KeptWork, DeclinedOnceItIsOfferedAgainTwiceItGoes) {
 TEST(KeptWork, TwoEditorsStartedTogetherOfferItOnce) {
   testing::WorkingFolder state;
   {
-    auto painter = Painter(state.Path(), 10);
+    auto painter = Painter(state.Path(), 21);
     kill(painter->EditorPid(), SIGHUP);
     ASSERT_TRUE(painter->Ended());
   }
@@ -139,7 +139,7 @@ TEST(KeptWork, TwoEditorsStartedTogetherOfferItOnce) {
   first.Enter();
   ASSERT_TRUE(first.Shows(1, 40, MenuLine));
   ASSERT_TRUE(first.Save("restored", "File saved as 'restored'"));
-  EXPECT_EQ(StoneCells(first.Path() / "restored.dat"), std::set<int>{CellAt10x10});
+  EXPECT_EQ(StoneCells(first.Path() / "restored.dat"), std::set<int>{CellAt21x15});
   EXPECT_TRUE(KeptWorkFiles(state.Path()).empty());
 }
 
@@ -206,8 +206,8 @@ TEST(KeptWork, KilledWhileKeepingLeavesAWholeKeptLevelOrNothing) {
     {
       ConsoleEditor painter(folder.Path(), ConsoleStart{.Environment = "XDG_STATE_HOME=" + state.Path().string()});
       ASSERT_TRUE(painter.Shows(1, 1, "Terrafix v0.5"));
-      ASSERT_TRUE(painter.Click(60, 101));
-      ASSERT_TRUE(painter.Click(10, 10));
+      ASSERT_TRUE(painter.Click(testing::StoneRow, testing::PaletteColumn));
+      ASSERT_TRUE(painter.Click(testing::TopViewCell(21, 15)));
       const int pid = painter.EditorPid();
       kill(pid, SIGTERM);
       std::this_thread::sleep_for(std::chrono::milliseconds(delay));
@@ -223,7 +223,7 @@ TEST(KeptWork, KilledWhileKeepingLeavesAWholeKeptLevelOrNothing) {
       outcomes.insert("kept");
       ASSERT_TRUE(Answer(next, "y"));
       ASSERT_TRUE(next.Save("restored", "File saved as 'restored'"));
-      EXPECT_EQ(StoneCells(next.Path() / "restored.dat"), std::set<int>{CellAt10x10});
+      EXPECT_EQ(StoneCells(next.Path() / "restored.dat"), std::set<int>{CellAt21x15});
     } else {
       outcomes.insert("nothing");
       ASSERT_EQ(next.At(1, 40, 25), MenuLine);
@@ -273,8 +273,8 @@ TEST(KeptWork, KeptWorkIsPrivateAndAlwaysHasAPlace) {
     {
       auto painter = std::make_unique<ConsoleEditor>(ConsoleStart{.Environment = environment});
       ASSERT_TRUE(painter->Shows(1, 1, "Terrafix v0.5"));
-      ASSERT_TRUE(painter->Click(60, 101));
-      ASSERT_TRUE(painter->Click(10, 10));
+      ASSERT_TRUE(painter->Click(testing::StoneRow, testing::PaletteColumn));
+      ASSERT_TRUE(painter->Click(testing::TopViewCell(21, 15)));
       kill(painter->EditorPid(), SIGHUP);
       ASSERT_TRUE(painter->Ended());
       EXPECT_NE(testing::ReadWholeFile(painter->Side() / "errors").find("unsaved work kept in " + folder.string() + "/"),
@@ -292,7 +292,7 @@ TEST(KeptWork, KeptWorkIsPrivateAndAlwaysHasAPlace) {
     ConsoleEditor next(ConsoleStart{.Environment = environment});
     ASSERT_TRUE(Answer(next, "y"));
     ASSERT_TRUE(next.Save("restored", "File saved as 'restored'"));
-    EXPECT_EQ(StoneCells(next.Path() / "restored.dat"), std::set<int>{CellAt10x10});
+    EXPECT_EQ(StoneCells(next.Path() / "restored.dat"), std::set<int>{CellAt21x15});
   }
 }
 

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/screen/screen.h"
+#include "platform/terminal/palette_colours.h"
 #include "platform/terminal/terminal_keys.h"
 #include "platform/text/cp437.h"
 #include "platform/text/utf8.h"
@@ -137,19 +138,6 @@ struct ShownCharacter {
   uint32_t Back = TerminalDefault;
   bool operator==(const ShownCharacter&) const = default;
 };
-
-// The nearest of the 256-colour palette's 6 x 6 x 6 cube and 24 greys.
-int PaletteIndex(uint32_t colour) {
-  const int r = (colour >> 16) & 0xFF, g = (colour >> 8) & 0xFF, b = colour & 0xFF;
-  auto level = [](int v) { return v < 48 ? 0 : v < 115 ? 1 : (v - 35) / 40; };
-  auto value = [](int l) { return l == 0 ? 0 : 55 + 40 * l; };
-  const int lr = level(r), lg = level(g), lb = level(b);
-  auto distance = [&](int cr, int cg, int cb) { return (r - cr) * (r - cr) + (g - cg) * (g - cg) + (b - cb) * (b - cb); };
-  const int grey = std::clamp(((r + g + b) / 3 - 8 + 5) / 10, 0, 23);
-  const int greyValue = 8 + 10 * grey;
-  if (distance(greyValue, greyValue, greyValue) < distance(value(lr), value(lg), value(lb))) return 232 + grey;
-  return 16 + 36 * lr + 6 * lg + lb;
-}
 
 class TerminalScreen : public ScreenBackend {
  public:
@@ -318,7 +306,7 @@ class TerminalScreen : public ScreenBackend {
              std::to_string(colour & 0xFF) + "m";
     } else {
       out += background ? "\x1B[48;5;" : "\x1B[38;5;";
-      out += std::to_string(PaletteIndex(colour)) + "m";
+      out += std::to_string(NearestPaletteEntry(colour)) + "m";
     }
   }
 
