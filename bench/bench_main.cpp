@@ -3,9 +3,11 @@
 // it cannot beat (filling the frame once) or the compressor it works with.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -36,6 +38,8 @@
 #include "platform/machine/machine_memory.h"
 #include "platform/programs/run_program.h"
 #include "platform/screen/screen.h"
+#include "platform/terminal/terminal_screen.h"
+#include "display/screen_layout.h"
 
 namespace terrafix {
 namespace {
@@ -184,6 +188,63 @@ void BM_PassOfALargeLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_PassOfALargeLevel)->ArgsProduct({{1, 2, 3}, {1, 2, 3}, {0, 1}});
 
+
+// A pass on a terminal of 200 x 60 against the window's pass of the same
+// level: BM_ScreenPass/<terminal>/<changing>. The terminal is a
+// pseudo-terminal whose other end a second thread of the benchmark reads and
+// drops, counting the bytes ("bytes": per pass, after a first pass that drew
+// everything). With <changing> 1 the layer moves between two each pass, so
+// the terminal is sent most of its views again every time; with 0 the passes
+// are those of an idle editor.
+void BM_ScreenPass(benchmark::State& state) {
+  const bool terminal = state.range(0) == 1, changing = state.range(1) == 1;
+  const Level& grid = VariedLevel();
+  int master = -1, far = -1;
+  std::atomic<int64_t> sent{0};
+  std::thread drain;
+  testing::FreshScreen();
+  if (terminal) {
+    master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return state.SkipWithError("no pseudo-terminal");
+    far = open(ptsname(master), O_RDWR | O_NOCTTY);
+    winsize size{};
+    size.ws_row = 60, size.ws_col = 200;
+    ioctl(master, TIOCSWINSZ, &size);
+    drain = std::thread([master, &sent] {
+      char bytes[1 << 16];
+      for (ssize_t n; (n = read(master, bytes, sizeof bytes)) > 0;) sent += n;
+    });
+    InstallScreenBackend(OpenTerminalScreenOn(far, far));
+  }
+  EditorState s;
+  FitLayoutToScreen(s);
+  s.SliceX = 100, s.SliceY = 150, s.PanX = 80, s.PanY = 130, s.PanZ = 10, s.Layer = 28;
+  auto settle = [&] {  // until the reading thread has read all there is
+    for (int64_t before = -1; before != sent;) {
+      before = sent;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  };
+  DrawPass(s, grid);
+  ServiceScreen();
+  settle();
+  const int64_t first = sent;
+  for (auto _ : state) {
+    if (changing) s.Layer = s.Layer == 28 ? 29 : 28;
+    DrawPass(s, grid);
+    ServiceScreen();
+    benchmark::ClobberMemory();
+  }
+  settle();
+  state.counters["bytes"] = benchmark::Counter(static_cast<double>(sent - first) / static_cast<double>(state.iterations()));
+  testing::FreshScreen();  // the terminal put away
+  if (terminal) {
+    close(far);
+    drain.join();
+    close(master);
+  }
+}
+BENCHMARK(BM_ScreenPass)->ArgsProduct({{0, 1}, {0, 1}});
 
 // The same with the slices and the layer at their edges:
 // BM_PassAtEdges/<ViewMode>/<Zoom>/<GridVisible>/<place>, place 0 for side

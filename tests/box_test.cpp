@@ -454,6 +454,25 @@ TEST(BoxKeys, CopyTurnPasteAndTheMessages) {
 
 // A drag that leaves the view stops at its edge; a clipboard larger than the
 // level it is pasted into writes what fits, as one step.
+// A drag on the top view from a layer inside the box's height keeps that
+// height; from a layer outside it, it starts the box on that layer.
+TEST(BoxKeys, ATopViewDragFromOutsideTheBoxsHeightTakesTheLayer) {
+  Editor e;
+  e.State.SliceX = 12, e.State.Layer = 31;
+  e.Drag(Editor::TopX(10), Editor::TopY(20), Editor::TopX(14), Editor::TopY(17));
+  e.Drag(Editor::SideAX(18), Editor::SideAY(28), Editor::SideAX(19), Editor::SideAY(32));
+  ASSERT_EQ(e.State.Box, (CellBox{10, 18, 28, 14, 19, 32}));
+  e.State.Layer = 30;
+  e.Drag(Editor::TopX(2), Editor::TopY(3), Editor::TopX(4), Editor::TopY(5));
+  EXPECT_EQ(e.State.Box, (CellBox{2, 3, 28, 4, 5, 32}));
+  e.State.Layer = 40;
+  e.Drag(Editor::TopX(2), Editor::TopY(3), Editor::TopX(4), Editor::TopY(5));
+  EXPECT_EQ(e.State.Box, (CellBox{2, 3, 40, 4, 5, 40}));
+  e.State.Layer = NewLevelHeight;  // the plane above the top: the box takes the top layer
+  e.Drag(Editor::TopX(6), Editor::TopY(6), Editor::TopX(7), Editor::TopY(7));
+  EXPECT_EQ(e.State.Box, (CellBox{6, 6, 63, 7, 7, 63}));
+}
+
 TEST(BoxKeys, ADragPastTheViewAndAClipboardLargerThanTheLevel) {
   Editor e;
   e.Drag(Editor::TopX(250), Editor::TopY(3), 900, 5);  // right of the top view and above it

@@ -266,6 +266,14 @@ TEST(TerminalViews, ABoxByTwoDragsIsOutlined) {
   ASSERT_TRUE(editor.Shows(2, 40, "   x: 1 "));
   EXPECT_EQ(editor.At(7, 48, 6), "[────]");
   EXPECT_EQ(editor.At(6, 48, 6), "      ");
+
+  // A right drag, while it is held, outlines its rectangle in the fill's colour.
+  editor.SendBytes("\x1B[<2;" + at(testing::TopViewCell(0, 0)) + "M");
+  editor.SendBytes("\x1B[<34;" + at(testing::TopViewCell(1, 0)) + "M");
+  ASSERT_TRUE(editor.Shows(5, 32, "[──]"));
+  EXPECT_EQ(editor.CellAt(5, 32).Fore, 0xFFFF00FFu);
+  editor.SendBytes("\x1B[<2;" + at(testing::TopViewCell(1, 0)) + "m");
+  ASSERT_TRUE(editor.Shows(5, 32, "    "));
 }
 
 // A resize while a question is typed keeps the question and what was typed;

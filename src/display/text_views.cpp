@@ -1,6 +1,7 @@
 #include "display/text_views.h"
 
 #include <algorithm>
+#include <array>
 
 #include "display/tile_colours.h"
 #include "display/view_geometry.h"
@@ -13,9 +14,26 @@ namespace {
 constexpr char32_t GridDot = U'\u00B7';
 constexpr uint32_t GridDotColour = 0xFF808080;  // seen on dark tiles and light ones
 
-// The character a terminal without colour shows for a tile: its name's
-// initial, air a blank.
-char32_t InitialOf(TileId tile) { return tile == 0 ? U' ' : static_cast<char32_t>(BlockName(tile)[0]); }
+// What each tile a cell can hold shows, worked out once: its colour, the
+// same dimmed (behind an air cell), and the character a terminal without
+// colour shows for it, its name's initial (air a blank).
+struct TileLooks {
+  static constexpr int Tiles = 256;
+  std::array<uint32_t, Tiles> Full{}, Dimmed{};
+  std::array<char32_t, Tiles> Initial{};
+  TileLooks() {
+    for (int t = 0; t < Tiles; ++t) {
+      Full[t] = TileColour(t, 1);
+      Dimmed[t] = TileColour(t, 2);
+      Initial[t] = t == 0 ? U' ' : static_cast<char32_t>(BlockName(t)[0]);
+    }
+  }
+};
+
+const TileLooks& Looks() {
+  static const TileLooks looks;
+  return looks;
+}
 
 // The text cells, from 1, that a rectangle of pixels covers.
 struct CharacterSpan {
@@ -48,8 +66,9 @@ void DrawView(const EditorState& s, const Level& level, SliceView view, const Sh
       const ViewCell cell{view, h, v};
       TileId own, behind;
       CellAndBehind(s, level, cell, own, behind);
-      const uint32_t colour = own != 0 ? TileColour(own, 1) : TileColour(behind, 2);
-      const char32_t initial = InitialOf(own != 0 ? own : behind);
+      const TileLooks& looks = Looks();
+      const uint32_t colour = own != 0 ? looks.Full[own] : looks.Dimmed[behind];
+      const char32_t initial = looks.Initial[own != 0 ? own : behind];
       const CharacterSpan c = CharactersOf(PixelsOfCell(s, level, cell));
       for (int32_t row = c.FirstRow; row <= c.LastRow; ++row) {
         for (int32_t column = c.FirstColumn; column <= c.LastColumn; ++column) PaintTextCell(row, column, colour, initial);

@@ -42,6 +42,11 @@ bool HandleSelection(EditorState& s, const Level& level, int32_t previousButtons
   if (previousButtons > NoButton || buttons != LeftButton || !s.MouseSelect) return false;  // (unreadable before: a press)
   const ViewCell cell = ViewCellAt(s, level, s.MouseX, s.MouseY);
   if (cell.View == SliceView::None) return false;
+  // A drag on the top view from a layer outside the box's height starts a
+  // box on that layer: the height a side view's drag gave the box is kept
+  // only while the top view shows a layer of it.
+  const int32_t layer = std::min(s.Layer, level.Height - 1);
+  if (cell.View == SliceView::Top && s.BoxShown && (layer < s.Box.Z0 || layer > s.Box.Z1)) ClearBox(s);
   s.SelectView = cell.View;
   s.SelectFromH = cell.H;
   s.SelectFromV = cell.V;

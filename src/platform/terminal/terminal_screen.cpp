@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -40,6 +41,7 @@ constexpr int LoneEscMilliseconds = 30;
 // or mouse report's sequence; the rest of a long paste waits in the terminal.
 constexpr size_t ReadAhead = 64;
 
+int TerminalInput = STDIN_FILENO, TerminalOutput = STDOUT_FILENO;
 termios SavedTerminal;
 bool TerminalChanged = false;
 // Set by a resize and by a continue after a stop: everything is drawn again.
@@ -49,7 +51,7 @@ void NoteResize(int) { TerminalResized = 1; }
 
 void WriteAll(const char* data, size_t length) {
   while (length > 0) {
-    ssize_t n = write(STDOUT_FILENO, data, length);
+    ssize_t n = write(TerminalOutput, data, length);
     if (n <= 0) return;
     data += n;
     length -= static_cast<size_t>(n);
@@ -61,7 +63,7 @@ void RestoreTerminal() {
   if (!TerminalChanged) return;
   TerminalChanged = false;
   WriteAll(LeaveSequence, std::strlen(LeaveSequence));
-  tcsetattr(STDIN_FILENO, TCSAFLUSH, &SavedTerminal);
+  tcsetattr(TerminalInput, TCSAFLUSH, &SavedTerminal);
 }
 
 
@@ -76,7 +78,7 @@ void RawMode(bool lineEnds) {
   raw.c_cc[VSUSP] = _POSIX_VDISABLE;
   raw.c_cc[VMIN] = 0;
   raw.c_cc[VTIME] = 0;
-  tcsetattr(STDIN_FILENO, TCSADRAIN, &raw);  // keys typed meanwhile stay to be read
+  tcsetattr(TerminalInput, TCSADRAIN, &raw);  // keys typed meanwhile stay to be read
 }
 
 void TakeTerminal() {
@@ -191,7 +193,7 @@ class TerminalScreen : public ScreenBackend {
     // With room left in the key queue, what remains is an Esc on its own or
     // the start of a sequence or character still coming.
     if (!Pending.empty() && KeyQueueHasRoom()) {
-      pollfd p{STDIN_FILENO, POLLIN, 0};
+      pollfd p{TerminalInput, POLLIN, 0};
       if (poll(&p, 1, LoneEscMilliseconds) > 0) {
         ReadAheadOfTheKeys();
         ParseTerminalInput(Pending, pointer, false, Rows, Columns);
@@ -202,7 +204,7 @@ class TerminalScreen : public ScreenBackend {
 
   // Waits on the terminal's input; a resize of the terminal ends the wait too.
   void WaitForInput(int milliseconds) override {
-    pollfd p{STDIN_FILENO, POLLIN, 0};
+    pollfd p{TerminalInput, POLLIN, 0};
     poll(&p, 1, milliseconds);
   }
 
@@ -241,7 +243,7 @@ class TerminalScreen : public ScreenBackend {
   void ReadAheadOfTheKeys() {
     char buffer[ReadAhead];
     while (Pending.size() < ReadAhead) {
-      const ssize_t n = read(STDIN_FILENO, buffer, ReadAhead - Pending.size());
+      const ssize_t n = read(TerminalInput, buffer, ReadAhead - Pending.size());
       if (n <= 0) break;
       Pending.append(buffer, static_cast<size_t>(n));
     }
@@ -263,7 +265,7 @@ class TerminalScreen : public ScreenBackend {
     TerminalResized = 0;
     winsize size{};
     int rows = 24, columns = 80;
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    if (ioctl(TerminalOutput, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
       rows = std::min<int>(size.ws_row, MostRows);
       columns = std::min<int>(size.ws_col, MostColumns);
     }
@@ -296,18 +298,37 @@ class TerminalScreen : public ScreenBackend {
     return {colour ? U' ' : look.Letter, TerminalDefault, back};
   }
 
+  static void AppendNumber(std::string& out, unsigned value) {
+    char digits[12];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+  }
+
+  static void AppendMove(std::string& out, int row, int column) {
+    out += "\x1B[";
+    AppendNumber(out, static_cast<unsigned>(row));
+    out += ';';
+    AppendNumber(out, static_cast<unsigned>(column));
+    out += 'H';
+  }
+
   // The escape sequence that sets one colour, foreground or background.
   void AppendColour(std::string& out, uint32_t colour, bool background) const {
     if (colour == TerminalDefault) {
       out += background ? "\x1B[49m" : "\x1B[39m";
-    } else if (Depth == ColourDepth::Full24Bit) {
+      return;
+    }
+    if (Depth == ColourDepth::Full24Bit) {
       out += background ? "\x1B[48;2;" : "\x1B[38;2;";
-      out += std::to_string((colour >> 16) & 0xFF) + ";" + std::to_string((colour >> 8) & 0xFF) + ";" +
-             std::to_string(colour & 0xFF) + "m";
+      AppendNumber(out, (colour >> 16) & 0xFF);
+      out += ';';
+      AppendNumber(out, (colour >> 8) & 0xFF);
+      out += ';';
+      AppendNumber(out, colour & 0xFF);
     } else {
       out += background ? "\x1B[48;5;" : "\x1B[38;5;";
-      out += std::to_string(NearestPaletteEntry(colour)) + "m";
+      AppendNumber(out, static_cast<unsigned>(NearestPaletteEntry(colour)));
     }
+    out += 'm';
   }
 
   // Writes the characters that differ from what the terminal shows.
@@ -326,7 +347,7 @@ class TerminalScreen : public ScreenBackend {
         const size_t i = static_cast<size_t>(r - 1) * Columns + (c - 1);
         const ShownCharacter wanted = Compose(r, c);
         if (wanted == Shown[i]) continue;
-        if (c != next) out += "\x1B[" + std::to_string(r) + ";" + std::to_string(c) + "H";
+        if (c != next) AppendMove(out, r, c);
         if (wanted.Fore != pen.Fore) AppendColour(out, wanted.Fore, false);
         if (wanted.Back != pen.Back) AppendColour(out, wanted.Back, true);
         pen.Fore = wanted.Fore;
@@ -338,7 +359,8 @@ class TerminalScreen : public ScreenBackend {
     }
     if (pen.Fore != TerminalDefault || pen.Back != TerminalDefault) out += PlainColours;
     if (InputCursor && CursorRow <= Rows && CursorColumn <= Columns) {
-      out += "\x1B[" + std::to_string(CursorRow) + ";" + std::to_string(CursorColumn) + "H\x1B[?25h";
+      AppendMove(out, CursorRow, CursorColumn);
+      out += "\x1B[?25h";
       CursorOn = true;
     } else if (CursorOn && !InputCursor) {
       out += "\x1B[?25l";
@@ -364,8 +386,14 @@ class TerminalScreen : public ScreenBackend {
 }  // namespace
 
 std::unique_ptr<ScreenBackend> OpenTerminalScreen() {
-  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return nullptr;
-  if (tcgetattr(STDIN_FILENO, &SavedTerminal) != 0) return nullptr;
+  return OpenTerminalScreenOn(STDIN_FILENO, STDOUT_FILENO);
+}
+
+std::unique_ptr<ScreenBackend> OpenTerminalScreenOn(int input, int output) {
+  if (!isatty(input) || !isatty(output)) return nullptr;
+  if (tcgetattr(input, &SavedTerminal) != 0) return nullptr;
+  TerminalInput = input;
+  TerminalOutput = output;
   // Without SA_RESTART: a wait on input ends, and the screen is drawn again.
   struct sigaction action {};
   sigemptyset(&action.sa_mask);
