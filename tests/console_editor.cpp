@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <thread>
 
 #include "files/load_save_commands.h"
@@ -17,6 +18,15 @@ using namespace std::chrono_literals;
 
 namespace {
 int Started = 0;
+
+// Whether process `pid` is alive: neither gone nor ended and unreaped.
+bool Running(int pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return false;
+  const size_t end = line.rfind(')');  // after the name, which may hold anything
+  return end != std::string::npos && end + 2 < line.size() && line[end + 2] != 'Z';
+}
 constexpr int LoadColumn = 46, SaveColumn = 53;
 }  // namespace
 
@@ -47,7 +57,12 @@ void ConsoleEditor::Start(const ConsoleStart& start) {
 }
 
 ConsoleEditor::~ConsoleEditor() {
+  // The editor, hung up on, keeps its unsaved work in the side folder: the
+  // folder goes only once it has ended, or the work would go elsewhere (the
+  // user's own state folder) and be offered to the next test's editor.
+  const int pid = EditorPid();
   Tmux("kill-server");
+  for (int i = 0; pid > 0 && Running(pid) && i < 500; ++i) std::this_thread::sleep_for(20ms);
   std::error_code ignored;
   fs::remove_all(SideFolder, ignored);
 }

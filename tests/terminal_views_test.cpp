@@ -274,11 +274,13 @@ TEST(TerminalViews, ABoxByTwoDragsIsOutlined) {
   EXPECT_EQ(editor.CellAt(5, 32).Fore, 0xFFFF00FFu);
   editor.SendBytes("\x1B[<2;" + at(testing::TopViewCell(1, 0)) + "m");
   ASSERT_TRUE(editor.Shows(5, 32, "    "));
+  editor.Type("z");  // the level as it was loaded: nothing left unsaved
+  ASSERT_TRUE(editor.Shows(1, 40, "Undid "));
 }
 
-// A resize while a question is typed keeps the question and what was typed;
-// the layout follows the new size once it is answered: too small a terminal
-// says so on row 1, and a large one shows the views wider.
+// A resize while a question is typed lays the views out again at once and
+// keeps the question and what was typed; too small a terminal says so on
+// row 1, and a large one shows the views wider.
 TEST(TerminalViews, ResizedInTheMiddleOfAQuestion) {
   ConsoleEditor editor({.Environment = "COLORTERM=truecolor"});
   ASSERT_TRUE(editor.Shows(1, 1, "Terrafix v0.5"));
@@ -287,7 +289,13 @@ TEST(TerminalViews, ResizedInTheMiddleOfAQuestion) {
   editor.Tmux("resize-window -t editor -x 60 -y 20");
   ASSERT_TRUE(editor.Shows(1, 40, std::string(SavePrompt).substr(0, 21)));
   editor.Tmux("resize-window -t editor -x 1 -y 1");
+  editor.Tmux("resize-window -t editor -x 200 -y 60");
+  // Laid out again at once, the question still open: side view A reaches
+  // column 199 (see below).
+  ASSERT_TRUE(ShowsBackground(editor, 5, 199, 0xFF000000u));
+  ASSERT_TRUE(editor.Shows(1, 40, std::string(SavePrompt) + "cas"));
   editor.Tmux("resize-window -t editor -x 140 -y 80");
+  ASSERT_TRUE(ShowsBackground(editor, 5, 140, 0u));  // at 140 columns side view A ends before the last
   ASSERT_TRUE(editor.Shows(1, 40, std::string(SavePrompt) + "cas"));
   editor.Type("tle");
   editor.Enter();

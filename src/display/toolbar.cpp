@@ -121,6 +121,27 @@ void PrintTitle() {
   for (std::string_view line : TitleLines) PrintText(line, PrintEnding::LineBreak);
 }
 
+namespace {
+
+// A terminal marks what is chosen (a window shows it in the views).
+void MarkChosen(const EditorState& state, const ToolbarBoxList& boxes) {
+  for (const ToolbarBox& b : std::span<const ToolbarBox>(boxes).subspan(MenuSquareCount)) {
+    const bool chosen = (b.Action == SetViewMode && b.Value == state.ViewMode) ||
+                        (b.Action == SetZoom && b.Value == state.Zoom) ||
+                        (b.Action == ToggleGrid && state.GridVisible == 1) ||
+                        (b.Action == SetTile && b.Value == state.CurrentTile);
+    if (chosen) MarkBox(b);
+  }
+}
+
+void DrawCurrentTileBox(const EditorState& state) {
+  const float left = static_cast<float>((state.OptionsColumn + CurrentBoxColumn - 1) * TextCellPixels);
+  const float top = static_cast<float>((state.OptionsRow + CurrentLine - 1) * TextCellPixels);
+  DrawBox(left, top, left + TextCellPixels - 1, top + TextCellPixels - 2, TileColour(state.CurrentTile, 1), true);
+}
+
+}  // namespace
+
 void DrawToolbar(const EditorState& state) {
   const ToolbarBoxList boxes = ToolbarBoxes(state);
   const int32_t row = state.OptionsRow, column = state.OptionsColumn;
@@ -140,17 +161,15 @@ void DrawToolbar(const EditorState& state) {
     if (i + 1 < std::size(PaletteLabels)) DrawToolbarBox(boxes[FirstPaletteBox + i + 1]);
   }
   WriteLine(row + CurrentLine, column, " current tile:");
-  const float left = static_cast<float>((column + CurrentBoxColumn - 1) * TextCellPixels);
-  const float top = static_cast<float>((row + CurrentLine - 1) * TextCellPixels);
-  DrawBox(left, top, left + TextCellPixels - 1, top + TextCellPixels - 2, TileColour(state.CurrentTile, 1), true);
-  // A terminal marks what is chosen (a window shows it in the views).
-  for (const ToolbarBox& b : std::span<const ToolbarBox>(boxes).subspan(MenuSquareCount)) {
-    const bool chosen = (b.Action == SetViewMode && b.Value == state.ViewMode) ||
-                        (b.Action == SetZoom && b.Value == state.Zoom) ||
-                        (b.Action == ToggleGrid && state.GridVisible == 1) ||
-                        (b.Action == SetTile && b.Value == state.CurrentTile);
-    if (chosen) MarkBox(b);
-  }
+  DrawCurrentTileBox(state);
+  MarkChosen(state, boxes);
+}
+
+void PaintToolbarCells(const EditorState& state) {
+  const ToolbarBoxList boxes = ToolbarBoxes(state);
+  DrawBoxes(boxes, 0, boxes.size());
+  DrawCurrentTileBox(state);
+  MarkChosen(state, boxes);
 }
 
 void PrintReadouts(const EditorState& state) {

@@ -33,6 +33,9 @@ bool BoxContains(const ToolbarBox& box, int32_t x, int32_t y);
 
 void PrintTitle();
 void DrawToolbar(const EditorState& state);
+// The toolbar's boxes and marks alone, on a terminal: its characters'
+// colours, the text left as it is.
+void PaintToolbarCells(const EditorState& state);
 // The slices and the pointer; with a box, its extent on row 3 past the
 // pointer's: "box 10..40 x 5..20 x 0..63: 31 x 16 x 64 = 31,744".
 void PrintReadouts(const EditorState& state);

@@ -52,6 +52,7 @@ void RunEditor(const StartOptions& start) {
   // Ended from outside (a closed terminal, a logout, a lost display), the
   // editor keeps what would be lost.
   SetLastWishes([&] { KeepUnsavedWork(*level, *header, history); });
+  SetRedrawAfterResize([&] { RedrawCellsForNewSize(state, *level); });
   std::set_terminate(EndAfterFailure);  // whatever fails, unsaved work is kept
   DrawPass(state, *level);
   if (!start.Message.empty()) ShowMessage(start.Message);
@@ -104,6 +105,17 @@ void DrawPass(const EditorState& state, const Level& level, std::string_view sai
     PrintText(said, PrintEnding::None);
   }
   UnlockScreen();
+}
+
+void RedrawCellsForNewSize(EditorState& state, const Level& level) {
+  FitLayoutToScreen(state);
+  FitStateToLevel(state, level);
+  FitBoxToLevel(state, level);
+  ClearTextCells();
+  DrawTextViews(state, level);
+  DrawFillOutline(state, level);
+  DrawBoxOutline(state, level);
+  PaintToolbarCells(state);
 }
 
 bool RunPass(EditorState& state, Level& level, HeaderTemplate& header, UndoHistory& history, EditorWork& work) {

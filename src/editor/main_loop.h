@@ -32,6 +32,11 @@ struct StartOptions {
 // window or the terminal reports something.
 bool RunPass(EditorState& state, Level& level, HeaderTemplate& header, UndoHistory& history, EditorWork& work);
 
+// On a terminal resized while a question or a message waits: the views and
+// the swatches laid out for the new size, the text (the question and what
+// is typed) left as it stands.
+void RedrawCellsForNewSize(EditorState& state, const Level& level);
+
 // Everything drawn by a pass, from the lock to the unlock; `said`, when not
 // empty, over the menu line.
 void DrawPass(const EditorState& state, const Level& level, std::string_view said = {});

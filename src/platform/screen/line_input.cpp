@@ -63,6 +63,7 @@ void DrawInputCursor(const AnswerPlace& place, size_t index) {
 int WaitForLineKey() {
   for (;;) {
     ServiceScreen();
+    RedrawIfResized();
     if (Screen().Keys.Count > 0) return TakeKey();
     Screen().Backend->WaitForInput(UntilInput);
   }
@@ -179,6 +180,7 @@ void WaitForKey() {
   ScreenDevice& s = Screen();
   for (;;) {
     ServiceScreen();
+    RedrawIfResized();
     if (s.KeyArrived) {
       // The key that answers is the newest; it answers and does nothing
       // else (a z after "File saved" must not undo what was saved). Keys

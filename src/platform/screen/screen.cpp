@@ -239,6 +239,20 @@ void MarkTextCell(int row, int column, char32_t glyph, uint32_t colour) {
   if (!s.Frame && s.Backend) s.Backend->MarkCell(row, column, glyph, colour);
 }
 
+void ClearTextCells() {
+  ScreenDevice& s = Screen();
+  if (!s.Frame && s.Backend) s.Backend->ClearCells();
+}
+
+void SetRedrawAfterResize(std::function<void()> redraw) { Screen().RedrawAfterResize = std::move(redraw); }
+
+void RedrawIfResized() {
+  ScreenDevice& s = Screen();
+  if (!s.Backend || !s.Backend->TakeResized() || !s.RedrawAfterResize) return;
+  s.RedrawAfterResize();
+  ServiceScreen();  // shown now, not after the next key
+}
+
 void TextGridSize(int& rows, int& columns) {
   ScreenDevice& s = Screen();
   if (s.Backend) return s.Backend->GridSize(rows, columns);

@@ -122,5 +122,11 @@ void MarkTextCell(int row, int column, char32_t glyph, uint32_t colour);
 // The characters the screen has room for: a terminal's size, or the text
 // grid of a window.
 void TextGridSize(int& rows, int& columns);
+// Takes every character's colour away and leaves the text.
+void ClearTextCells();
+// What to draw again when a terminal is resized while a question or a
+// message waits for the user (a pass draws everything anyway): the views
+// laid out for the new size, the text as it stands.
+void SetRedrawAfterResize(std::function<void()> redraw);
 
 }  // namespace terrafix

@@ -90,6 +90,10 @@ class ScreenBackend {
     (void)row, (void)column, (void)glyph, (void)colour;
   }
   virtual void GridSize(int& rows, int& columns);  // the text grid's by default
+  // Every character's colour taken away, the text left as it is.
+  virtual void ClearCells() {}
+  // Whether the size changed since this was last asked.
+  virtual bool TakeResized() { return false; }
   // Around an external program that shares the terminal: it gets the terminal
   // as a terminal is normally, and the screen is shown whole again afterwards.
   virtual void BeforeProgram() {}

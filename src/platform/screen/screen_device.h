@@ -54,6 +54,7 @@ struct ScreenDevice {
   bool KeyArrived = false;
   PointerState Pointer;
   std::function<void()> LastWishes;
+  std::function<void()> RedrawAfterResize;
 };
 
 ScreenDevice& Screen();
@@ -61,6 +62,9 @@ ScreenDevice& Screen();
 // Text-cell writes that bypass the cursor (line input redraws its answer).
 void PutCell(int row, int column, unsigned char code);
 void ScrollScreenUp();
+// While a question or a message waits: after a resize, what the editor asked
+// to be drawn again (SetRedrawAfterResize).
+void RedrawIfResized();
 // Carries out a pending scroll before the next character.
 void FlushPendingScroll();
 // Marks the frame changed where `area` (clipped to the frame) was drawn; it

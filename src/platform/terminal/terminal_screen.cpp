@@ -20,6 +20,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/screen/screen.h"
@@ -146,6 +147,7 @@ class TerminalScreen : public ScreenBackend {
   explicit TerminalScreen(ColourDepth depth) : Depth(depth) {
     Text.fill(' ');
     FollowResize();
+    Resized = false;
   }
   ~TerminalScreen() override { RestoreTerminal(); }
 
@@ -183,6 +185,11 @@ class TerminalScreen : public ScreenBackend {
     FollowResize();
     rows = Rows;
     columns = Columns;
+  }
+  void ClearCells() override { std::fill(Looks.begin(), Looks.end(), CellLook{}); }
+  bool TakeResized() override {
+    FollowResize();
+    return std::exchange(Resized, false);
   }
 
   void GatherEvents(PointerState& pointer) override {
@@ -275,6 +282,7 @@ class TerminalScreen : public ScreenBackend {
         looks[static_cast<size_t>(r) * columns + c] = Looks[static_cast<size_t>(r) * Columns + c];
       }
     }
+    Resized = Resized || rows != Rows || columns != Columns;
     Looks = std::move(looks);
     Rows = rows;
     Columns = columns;
@@ -374,6 +382,7 @@ class TerminalScreen : public ScreenBackend {
   // The terminal's characters, row after row: what is wanted beneath the
   // text, and what the terminal shows.
   int Rows = 0, Columns = 0;
+  bool Resized = false;  // since TakeResized last asked
   std::vector<CellLook> Looks;
   std::vector<ShownCharacter> Shown;
   bool ClearFirst = true;
