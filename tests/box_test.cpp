@@ -306,9 +306,10 @@ struct Editor {
   MemorySurface& Surface = testing::FreshScreen();
 
   Editor() { LayNewTerrain(*Grid); }
-  void Pass(int32_t x, int32_t y, int32_t buttons, bool select = false) {
+  void Pass(int32_t x, int32_t y, int32_t buttons, bool select = false, bool ctrl = false) {
     Surface.Pointer = {x, y, buttons, 0, true, true};
     Surface.Pointer.Select = select;
+    Surface.Pointer.Ctrl = ctrl;
     RunPass(State, *Grid, Header, History, Work);
   }
   void Drag(int32_t fx, int32_t fy, int32_t tx, int32_t ty) {
@@ -471,6 +472,28 @@ TEST(BoxKeys, ATopViewDragFromOutsideTheBoxsHeightTakesTheLayer) {
   e.State.Layer = NewLevelHeight;  // the plane above the top: the box takes the top layer
   e.Drag(Editor::TopX(6), Editor::TopY(6), Editor::TopX(7), Editor::TopY(7));
   EXPECT_EQ(e.State.Box, (CellBox{6, 6, 63, 7, 7, 63}));
+}
+
+// Ctrl + click on a view moves the other views' slices to the cell, and
+// paints nothing while held; without Ctrl the same press paints.
+TEST(SliceJump, CtrlClickMovesTheOtherViewsSlicesToTheCell) {
+  Editor e;
+  e.State.SliceX = 12, e.State.SliceY = 7, e.State.Layer = 31;
+  e.State.CurrentTile = 1;
+  const std::vector<uint8_t> before = e.Grid->Cells;
+  e.Pass(Editor::TopX(40), Editor::TopY(50), 0);
+  e.Pass(Editor::TopX(40), Editor::TopY(50), 1, false, true);
+  e.Pass(Editor::TopX(41), Editor::TopY(50), 1, false, true);  // held and moved: still no paint
+  e.Pass(Editor::TopX(41), Editor::TopY(50), 0);
+  EXPECT_EQ(std::make_tuple(e.State.SliceX, e.State.SliceY, e.State.Layer), std::make_tuple(40, 50, 31));
+  EXPECT_TRUE(e.Grid->Cells == before);
+  e.Pass(Editor::SideAX(60), Editor::SideAY(20), 1, false, true);  // side view A, now at x = 40: y 60, z 20
+  e.Pass(Editor::SideAX(60), Editor::SideAY(20), 0);
+  EXPECT_EQ(std::make_tuple(e.State.SliceX, e.State.SliceY, e.State.Layer), std::make_tuple(40, 60, 20));
+  EXPECT_TRUE(e.Grid->Cells == before);
+  e.Pass(Editor::SideAX(61), Editor::SideAY(20), 1);  // no Ctrl: paints
+  e.Pass(Editor::SideAX(61), Editor::SideAY(20), 0);
+  EXPECT_EQ(ReadCell(*e.Grid, 40, 61, 20), 1);
 }
 
 TEST(BoxKeys, ADragPastTheViewAndAClipboardLargerThanTheLevel) {

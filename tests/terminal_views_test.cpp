@@ -278,6 +278,25 @@ TEST(TerminalViews, ABoxByTwoDragsIsOutlined) {
   ASSERT_TRUE(editor.Shows(1, 40, "Undid "));
 }
 
+// Ctrl + click on a view moves the other views' slices to its cell.
+TEST(TerminalViews, CtrlClickMovesTheSlices) {
+  SmallLevelEditor e;
+  ConsoleEditor& editor = *e.editor;
+  ASSERT_TRUE(Ready(editor));
+  auto ctrlClick = [&](TextCell c) {
+    const std::string at = std::to_string(c.Column) + ";" + std::to_string(c.Row);
+    editor.SendBytes("\x1B[<16;" + at + "M\x1B[<16;" + at + "m");
+  };
+  ctrlClick(testing::TopViewCell(3, 2));
+  ASSERT_TRUE(editor.Shows(2, 40, "   x: 3          y: 2          z: 1 "));
+  // Side view A is now at x = 3, 7 cells right of the top view: y 4, z 2
+  // at column 32 + 2 (7 + 4), row 5 + 3 - 2.
+  ctrlClick({6, 54});
+  ASSERT_TRUE(editor.Shows(2, 40, "   x: 3          y: 4          z: 2 "));
+  editor.Type("z");
+  ASSERT_TRUE(editor.Shows(1, 40, "Nothing to undo"));  // nothing was painted
+}
+
 // A resize while a question is typed lays the views out again at once and
 // keeps the question and what was typed; too small a terminal says so on
 // row 1, and a large one shows the views wider.

@@ -388,6 +388,16 @@ TEST(Window, KeysMoveTheSlicesAndOptionBoxesSwitchTheViews) {
   editor.MoveTo(RestX, RestY);
   expected = Expected(state, *grid);
   EXPECT_EQ(Mismatch(editor.ShowsWithin(expected), expected), "");
+
+  // Ctrl + click on side view A moves side view B and the top view's layer
+  // to its cell, painting nothing.
+  const PixelRect cell = PixelsOfCell(state, *grid, {SliceView::SideA, 20, 10});
+  ASSERT_TRUE(editor.PointAt(cell.Left, cell.Top));
+  RunCommand("xdotool keydown ctrl mousedown 1 mouseup 1 keyup ctrl");
+  state.SliceY = 20, state.Layer = 10;
+  editor.MoveTo(RestX, RestY);
+  expected = Expected(state, *grid);
+  EXPECT_EQ(Mismatch(editor.ShowsWithin(expected), expected), "");
 }
 
 // Processor time the process has used so far, in clock ticks.

@@ -123,6 +123,30 @@ void HandleUndoKey(std::string_view key, Level& level, UndoHistory& history, Edi
   }
 }
 
+bool HandleSliceJump(EditorState& state, const Level& level, int32_t previousButtons) {
+  constexpr int32_t LeftButtonAlone = 1, NoButton = 0;
+  if (state.JumpHeld) {
+    if (state.MouseButtons == NoButton) state.JumpHeld = 0;  // (unreadable: still held as far as is known)
+    return state.JumpHeld == 1;
+  }
+  if (previousButtons > NoButton || state.MouseButtons != LeftButtonAlone || !state.MouseCtrl || state.MouseSelect) {
+    return false;
+  }
+  const ViewCell cell = ViewCellAt(state, level, state.MouseX, state.MouseY);
+  if (cell.View == SliceView::None) return false;
+  auto move = [&](int32_t EditorState::*slice, int32_t to) {
+    state.*slice = to;
+    BringSliceIntoView(state, level, slice);
+  };
+  switch (cell.View) {
+    case SliceView::Top: move(&EditorState::SliceX, cell.H), move(&EditorState::SliceY, cell.V); break;
+    case SliceView::SideA: move(&EditorState::SliceY, cell.H), move(&EditorState::Layer, cell.V); break;
+    default: move(&EditorState::SliceX, cell.H), move(&EditorState::Layer, cell.V); break;
+  }
+  state.JumpHeld = 1;
+  return true;
+}
+
 void HandleClick(EditorState& state, Level& level, HeaderTemplate& header, UndoHistory& history,
                  KeptWork& restored, int32_t x, int32_t y) {
   const ToolbarBoxList list = ToolbarBoxes(state);

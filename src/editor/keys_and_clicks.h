@@ -28,6 +28,12 @@ void HandleUndoKey(std::string_view key, Level& level, UndoHistory& history, Edi
 // becomes a step of the history); otherwise an option or palette box applies
 // its setting. `restored`: the kept work restored at the start, which a Save
 // of its level removes and a New or a Load lets go.
+// Ctrl + a left press on a view moves the other views' slices to the cell
+// under the pointer: on the top view, side view A's x and B's y; on a side
+// view, the top view's layer and the other side view's slice. Nothing is
+// painted while that press is held: true then.
+bool HandleSliceJump(EditorState& state, const Level& level, int32_t previousButtons);
+
 void HandleClick(EditorState& state, Level& level, HeaderTemplate& header, UndoHistory& history,
                  KeptWork& restored, int32_t x, int32_t y);
 

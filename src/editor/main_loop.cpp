@@ -132,6 +132,7 @@ bool RunPass(EditorState& state, Level& level, HeaderTemplate& header, UndoHisto
   state.MouseWheel = mouse.Wheel;
   state.MouseButtons = mouse.Buttons;
   state.MouseSelect = mouse.Select ? 1 : 0;
+  state.MouseCtrl = mouse.Ctrl ? 1 : 0;
   const std::string key = LowerCase(ReadKey());
   const bool pressed = previousButtons <= NoButton && state.MouseButtons > NoButton;
   if (!key.empty() || pressed) work.Said.clear();  // a message stands until the next key or click
@@ -139,10 +140,11 @@ bool RunPass(EditorState& state, Level& level, HeaderTemplate& header, UndoHisto
   HandleUndoKey(key, level, history, work);
   HandleBoxKey(state, level, history, work, key);
   HandleBoxFileKey(state, level, header, work, key);
+  const bool jumping = HandleSliceJump(state, level, previousButtons);
   const bool selecting = HandleSelection(state, level, previousButtons);
   bool clicked = false;
   if (state.MouseButtons == LeftButtonAlone) {
-    if (!selecting) PaintAtPointer(state, level, history);
+    if (!selecting && !jumping) PaintAtPointer(state, level, history);
     if (state.ClickLatch == 0) {
       state.ClickLatch = 1;
       HandleClick(state, level, header, history, work.Restored, state.MouseX, state.MouseY);

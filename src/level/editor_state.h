@@ -24,6 +24,8 @@ struct EditorState {
   int32_t MouseButtons = 0;
   int32_t MouseWheel = 0;
   int32_t MouseSelect = 0;  // 1 when Shift or Alt was held as the last reading's buttons changed
+  int32_t MouseCtrl = 0;    // 1 when Ctrl was held as the last reading's buttons changed
+  int32_t JumpHeld = 0;     // 1 while the Ctrl + left press that moved the slices is held
   int32_t ViewOriginX = 10;  // the pixel at the views' top-left corner
   int32_t ViewOriginY = 30;
   // 1 on a terminal, where the views are drawn in its characters, a cell

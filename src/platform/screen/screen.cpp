@@ -128,7 +128,7 @@ namespace {
 
 void Apply(PointerState& p, const PointerEvent& e) {
   if ((e.Buttons & ~p.Buttons) != 0) p.PressUnread = true;
-  if (e.Buttons != p.Buttons) p.Select = e.Select;
+  if (e.Buttons != p.Buttons) p.Select = e.Select, p.Ctrl = e.Ctrl;
   p.Buttons = e.Buttons;
   p.Inside = e.Inside;
   if (e.Inside) {
@@ -157,16 +157,16 @@ void Arrive(PointerState& p, const PointerEvent& e) {
 
 }  // namespace
 
-void PressButtons(PointerState& p, int32_t mask, int32_t x, int32_t y, bool inside, bool select) {
-  Arrive(p, {p.LatestButtons | mask, x, y, inside, select});
+void PressButtons(PointerState& p, int32_t mask, int32_t x, int32_t y, bool inside, bool select, bool ctrl) {
+  Arrive(p, {p.LatestButtons | mask, x, y, inside, select, ctrl});
 }
 
-void ReleaseButtons(PointerState& p, int32_t mask, int32_t x, int32_t y, bool inside, bool select) {
-  Arrive(p, {p.LatestButtons & ~mask, x, y, inside, select});
+void ReleaseButtons(PointerState& p, int32_t mask, int32_t x, int32_t y, bool inside, bool select, bool ctrl) {
+  Arrive(p, {p.LatestButtons & ~mask, x, y, inside, select, ctrl});
 }
 
 void MovePointer(PointerState& p, int32_t x, int32_t y, bool inside) {
-  Arrive(p, {p.LatestButtons, x, y, inside, p.Select});
+  Arrive(p, {p.LatestButtons, x, y, inside, p.Select, p.Ctrl});
 }
 
 void PointerRead(PointerState& p) {
@@ -360,8 +360,9 @@ MouseReading ReadMouse() {
   PointerState& p = Screen().Pointer;
   // A reading outside the drawing area is read all the same: a press there
   // is over once read, and what waited behind it (its release) comes next.
-  const MouseReading reading = p.Active && p.Inside ? MouseReading{p.X, p.Y, p.Wheel, p.Buttons, 0, true, p.Select}
-                                                    : MouseReading{-1, -1, -1, -1, -1, false, false};
+  const MouseReading reading = p.Active && p.Inside
+                                   ? MouseReading{p.X, p.Y, p.Wheel, p.Buttons, 0, true, p.Select, p.Ctrl}
+                                   : MouseReading{-1, -1, -1, -1, -1, false, false, false};
   PointerRead(p);
   return reading;
 }

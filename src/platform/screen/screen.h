@@ -40,6 +40,7 @@ struct MouseReading {
   int32_t Confined = 0;
   bool Valid = false;
   bool Select = false;  // Shift or Alt held as the buttons last changed
+  bool Ctrl = false;    // Ctrl held as the buttons last changed
 };
 
 class ScreenBackend;

@@ -22,6 +22,7 @@ struct PointerEvent {
   int32_t Y = 0;
   bool Inside = false;
   bool Select = false;  // Shift or Alt held
+  bool Ctrl = false;    // Ctrl held
 };
 
 struct PointerState {
@@ -32,6 +33,7 @@ struct PointerState {
   bool Inside = false;  // the pointer is inside the drawing area now
   bool Active = false;  // the window is the active one
   bool Select = false;  // Shift or Alt held as the buttons last changed
+  bool Ctrl = false;    // Ctrl held as the buttons last changed
   // A press is read where it happened, and what follows it (its release in
   // a quick click, moves) waits until the editor has read it: so a press and
   // a release that arrive together are a press at one read and a release at
@@ -43,9 +45,12 @@ struct PointerState {
 };
 
 // A mouse event as a backend sees it: buttons going down or up, or a move,
-// at (x, y), inside the drawing area or not; with Shift or Alt held or not.
-void PressButtons(PointerState& pointer, int32_t mask, int32_t x, int32_t y, bool inside, bool select = false);
-void ReleaseButtons(PointerState& pointer, int32_t mask, int32_t x, int32_t y, bool inside, bool select = false);
+// at (x, y), inside the drawing area or not; with Shift or Alt held or not,
+// with Ctrl held or not.
+void PressButtons(PointerState& pointer, int32_t mask, int32_t x, int32_t y, bool inside, bool select = false,
+                  bool ctrl = false);
+void ReleaseButtons(PointerState& pointer, int32_t mask, int32_t x, int32_t y, bool inside, bool select = false,
+                    bool ctrl = false);
 void MovePointer(PointerState& pointer, int32_t x, int32_t y, bool inside);
 
 // The editor has read the pointer: what waited behind the press is applied,

@@ -107,16 +107,22 @@ class SdlWindow : public ScreenBackend {
           QueueTypedText(e.text.text);
           break;
         case SDL_KEYDOWN:
+          CtrlHeld = (e.key.keysym.mod & KMOD_CTRL) != 0;
           if (int code = KeyQueueCode(e.key.keysym)) QueueKey(code);
+          break;
+        case SDL_KEYUP:
+          CtrlHeld = (e.key.keysym.mod & KMOD_CTRL) != 0;
           break;
         case SDL_MOUSEBUTTONDOWN:
           PressButtons(pointer, ButtonMask(SDL_BUTTON(e.button.button)), e.button.x, e.button.y,
-                       InFrame(e.button.x, e.button.y), (SDL_GetModState() & (KMOD_SHIFT | KMOD_ALT)) != 0);
+                       InFrame(e.button.x, e.button.y), (SDL_GetModState() & (KMOD_SHIFT | KMOD_ALT)) != 0,
+                       CtrlHeld);
           buttonEvents = true;
           break;
         case SDL_MOUSEBUTTONUP:
           ReleaseButtons(pointer, ButtonMask(SDL_BUTTON(e.button.button)), e.button.x, e.button.y,
-                         InFrame(e.button.x, e.button.y), (SDL_GetModState() & (KMOD_SHIFT | KMOD_ALT)) != 0);
+                         InFrame(e.button.x, e.button.y), (SDL_GetModState() & (KMOD_SHIFT | KMOD_ALT)) != 0,
+                         CtrlHeld);
           buttonEvents = true;
           break;
         case SDL_MOUSEMOTION:
@@ -355,6 +361,10 @@ class SdlWindow : public ScreenBackend {
 
   static constexpr Uint32 SizeAskInterval = 1000;
   bool TornDown = false;
+  // Ctrl as the key events so far leave it: a button event is read with the
+  // keys before it, even when a whole batch arrives at once (the state SDL
+  // keeps is the batch's last).
+  bool CtrlHeld = false;
   SDL_Window* Window;
   int Width;
   int Height;
