@@ -64,6 +64,8 @@ TEST(Console, PaintSaveLoadAndQuit) {
   ASSERT_TRUE(editor.Click(1, 40, "Create new file?"));
   editor.Type("y");
   editor.Enter();
+  ASSERT_TRUE(editor.Shows(1, 40, "Size (blank for 256 x 256 x 64): "));
+  editor.Enter();
   ASSERT_TRUE(editor.Shows(1, 40, " New   Load   Save   Quit"));
   ASSERT_TRUE(editor.Click(1, 46, std::string(LoadPrompt)));
   editor.Type("painted");
@@ -170,6 +172,26 @@ TEST(Console, ALargerLevelPansAndPaints) {
   EXPECT_EQ(std::count(saved.begin() + static_cast<std::ptrdiff_t>(cells),
                        saved.begin() + static_cast<std::ptrdiff_t>(cells + size_t{700} * 300 * 100), '\1'),
             1);
+}
+
+// New asks the size, and the level it makes is of that size.
+TEST(Console, NewOfTheSizeTyped) {
+  ConsoleEditor editor;
+  ASSERT_TRUE(editor.Shows(1, 1, "Terrafix v0.5"));
+  ASSERT_TRUE(editor.Click(1, 40, "Create new file?"));
+  editor.Type("y");
+  editor.Enter();
+  ASSERT_TRUE(editor.Shows(1, 40, "Size (blank for 256 x 256 x 64): "));
+  editor.Type("16 x 8 x 4");
+  editor.Enter();
+  ASSERT_TRUE(editor.Shows(1, 40, testing::MenuLine));
+  editor.Type("a");
+  ASSERT_TRUE(editor.Shows(3, 66, "box 0..15 x 0..7 x 0..3: 16 x 8 x 4 = 512"));
+  ASSERT_TRUE(editor.Save("tiny.cw", "File saved as 'tiny.cw'"));
+  const std::string saved = Gunzip(editor.Path() / "tiny.cw");
+  const size_t length = saved.find("BlockArray") + 10;
+  ASSERT_LT(length + 4, saved.size());
+  EXPECT_EQ(saved.substr(length, 4), std::string("\0\0\x02\0", 4)) << "512 cells";
 }
 
 TEST(Console, CtrlCEndsTheEditorAndPutsTheTerminalBack) {

@@ -685,6 +685,8 @@ TEST(Window, SaveNewLoadAndQuit) {
   editor.Key("Return");
   editor.Type("Y");
   editor.Key("Return");
+  ASSERT_TRUE(editor.RowOneShows(std::string(NewSizeQuestion)));
+  editor.Key("Return");  // blank: 256 x 256 x 64
   editor.Type("bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb");  // up to layer 32, just above the grass
   auto terrain = std::make_unique<Level>();
   LayNewTerrain(*terrain);

@@ -16,15 +16,6 @@ namespace terrafix {
 
 namespace {
 
-// A side as typed: digits only, 1 to LargestSide.
-bool ReadSide(const std::string& text, int32_t& side) {
-  if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos) return false;
-  const int32_t value = std::stoi(text);
-  if (value < 1 || value > LargestSide) return false;
-  side = value;
-  return true;
-}
-
 int Failed(const NewLevelPlan& plan, const std::string& why) {
   std::fprintf(stderr, "terrafix: %s: %s\n", plan.Name.c_str(), why.c_str());
   return 1;
@@ -47,7 +38,7 @@ bool PlanNewLevel(const std::vector<std::string>& arguments, NewLevelPlan& plan,
   }
   int32_t* sides[] = {&plan.Width, &plan.Length, &plan.Height};
   for (size_t i = 0; i < 3; ++i) {
-    if (!ReadSide(rest[i], *sides[i])) {
+    if (!ReadLevelSide(rest[i], *sides[i])) {
       why = "'" + rest[i] + "' is no side of a level: each side is 1 to " + std::to_string(LargestSide);
       return false;
     }

@@ -27,6 +27,32 @@ uint64_t LevelMemory(int64_t width, int64_t length, int64_t height) {
   return static_cast<uint64_t>(width) * static_cast<uint64_t>(length) * static_cast<uint64_t>(height + 1);
 }
 
+bool ReadLevelSide(std::string_view text, int32_t& side) {
+  constexpr size_t MostDigits = 5;  // LargestSide's
+  if (text.empty() || text.size() > MostDigits || text.find_first_not_of("0123456789") != std::string_view::npos) {
+    return false;
+  }
+  int32_t value = 0;
+  for (char c : text) value = value * 10 + (c - '0');
+  if (value < 1 || value > LargestSide) return false;
+  side = value;
+  return true;
+}
+
+bool ReadLevelSize(std::string_view text, int32_t& width, int32_t& length, int32_t& height) {
+  int32_t* sides[] = {&width, &length, &height};
+  size_t found = 0;
+  for (size_t at = 0; at < text.size();) {
+    const size_t start = text.find_first_not_of(" \txX", at);
+    if (start == std::string_view::npos) break;
+    const size_t end = std::min(text.find_first_of(" \txX", start), text.size());
+    if (found == 3 || !ReadLevelSide(text.substr(start, end - start), *sides[found])) return false;
+    ++found;
+    at = end;
+  }
+  return found == 3;
+}
+
 void LayNewTerrain(Level& level) { LayNewTerrain(level, NewLevelWidth, NewLevelLength, NewLevelHeight); }
 
 void LayNewTerrain(Level& level, int32_t width, int32_t length, int32_t height) {

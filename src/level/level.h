@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace terrafix {
@@ -68,6 +69,11 @@ inline void WriteCell(Level& level, int32_t x, int32_t y, int32_t z, TileId tile
 
 // Whether a level of that size can be: every side 1..LargestSide.
 bool IsLevelSize(int64_t width, int64_t length, int64_t height);
+// A side as typed: digits only, 1 to LargestSide.
+bool ReadLevelSide(std::string_view text, int32_t& side);
+// A size as typed: three sides apart by blanks or an x ("64 32 16",
+// "64 x 32 x 16", "64x32x16").
+bool ReadLevelSize(std::string_view text, int32_t& width, int32_t& length, int32_t& height);
 
 // The bytes a level of that size takes in memory (its cells and top plane).
 uint64_t LevelMemory(int64_t width, int64_t length, int64_t height);
