@@ -8,8 +8,6 @@ namespace terrafix {
 
 namespace {
 
-constexpr int32_t WindowOptionsRow = 56, WindowOptionsColumn = 101;
-constexpr int32_t WindowViewsX = 10, WindowViewsY = 30;
 constexpr int32_t TerminalStartZoom = 2;
 constexpr int32_t FirstRowBelowReadouts = 5;  // after a blank row
 constexpr int32_t OptionsWidth = 30;           // " top   top and sides   sides" and a blank

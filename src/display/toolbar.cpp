@@ -20,7 +20,8 @@ using enum ToolbarAction;
 constexpr TileId NoTile = 0;
 constexpr TileId AirSwatchTile = 19;  // air has no colour of its own; its box shows white
 
-// Where the window has them: its option lines begin at text row 56, column 101.
+// Where the window has them, its option lines from WindowOptionsRow and
+// WindowOptionsColumn.
 constexpr ToolbarBoxList WindowBoxes = {{
     {312, 0, 318, 6, NewLevel, 0, NoTile},
     {361, 0, 367, 6, Load, 0, NoTile},
@@ -48,7 +49,6 @@ constexpr ToolbarBoxList WindowBoxes = {{
 }};
 
 constexpr size_t FirstLayoutBox = 4, FirstZoomBox = 7, GridBox = 10, FirstPaletteBox = 11;
-constexpr int32_t WindowOptionsRow = 56, WindowOptionsColumn = 101;
 
 constexpr std::string_view TitleLines[] = {
     "Terrafix v0.5",

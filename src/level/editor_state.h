@@ -10,6 +10,11 @@ namespace terrafix {
 // The views a cell of the screen can belong to.
 enum class SliceView : int32_t { None = 0, Top = 1, SideA = 2, SideB = 3 };
 
+// Where a window has its views (their top-left pixel) and its option lines
+// (their first text cell); a terminal lays them out for its size.
+constexpr int32_t WindowViewsX = 10, WindowViewsY = 30;
+constexpr int32_t WindowOptionsRow = 56, WindowOptionsColumn = 101;
+
 struct EditorState {
   int32_t ViewMode = 1;     // 1 top and sides, 2 top only, 3 sides only
   int32_t Zoom = 3;         // pixels on a cell's edge: 1, 2 or 3
@@ -26,14 +31,14 @@ struct EditorState {
   int32_t MouseSelect = 0;  // 1 when Shift or Alt was held as the last reading's buttons changed
   int32_t MouseCtrl = 0;    // 1 when Ctrl was held as the last reading's buttons changed
   int32_t JumpHeld = 0;     // 1 while the Ctrl + left press that moved the slices is held
-  int32_t ViewOriginX = 10;  // the pixel at the views' top-left corner
-  int32_t ViewOriginY = 30;
+  int32_t ViewOriginX = WindowViewsX;  // the pixel at the views' top-left corner
+  int32_t ViewOriginY = WindowViewsY;
   // 1 on a terminal, where the views are drawn in its characters, a cell
   // one or more whole characters, and the layout follows the terminal's
   // size: the text cell where the option lines and the palette begin, and
   // the characters the views have room for.
   int32_t TextViews = 0;
-  int32_t OptionsRow = 56, OptionsColumn = 101;
+  int32_t OptionsRow = WindowOptionsRow, OptionsColumn = WindowOptionsColumn;
   int32_t ViewRoomColumns = 0, ViewRoomRows = 0;
   // Of a level larger than the views show, the first cell shown along x, y
   // and the height (the arrow keys and Page Up and Down move them).
