@@ -104,7 +104,7 @@ TEST_F(UndoAndRedo, NewIsAStepAndTheQuestionAnsweredNoIsNot) {
   Paint(Strokes.at('a'));
   auto painted = std::make_unique<Level>(*Grid);
   ClickMenu(314, "n\r");  // New
-  ClickMenu(314, "y\r");
+  ClickMenu(314, "y\r\r");  // and a blank size
   auto terrain = std::make_unique<Level>();
   LayNewTerrain(*terrain);
   EXPECT_TRUE(Grid->Cells == terrain->Cells);
@@ -192,7 +192,7 @@ TEST_F(UndoAndRedo, UnsavedChangesAreKnown) {
   Paint(Strokes.at('c'));  // drops the redo of b
   Pass(At(1000, 700, 0), KeyCtrlZ);
   EXPECT_FALSE(HasUnsavedChanges(History));
-  ClickMenu(314, "y\r");  // New
+  ClickMenu(314, "y\r\r");  // New, of the size a blank answer gives
   EXPECT_FALSE(HasUnsavedChanges(History));
   EXPECT_EQ(Grid->Name, "");
   // The step that leads back to the saved level dropped for the bound: it
@@ -224,7 +224,7 @@ TEST_F(UndoAndRedo, ChangesAreNotedForThePictureToTake) {
   changes = TakeChanges(History);
   EXPECT_EQ(std::make_pair(changes.First, changes.Last),
             std::make_pair(CellIndex(*Grid, 10, 20, 0), CellIndex(*Grid, 13, 20, 0)));
-  ClickMenu(314, "y\r");  // New
+  ClickMenu(314, "y\r\r");  // New, of the size a blank answer gives
   EXPECT_TRUE(TakeChanges(History).Whole);
   Pass(At(1000, 700, 0), KeyCtrlZ);
   EXPECT_TRUE(TakeChanges(History).Whole) << "undoing New";
