@@ -236,7 +236,8 @@ void BM_ScreenPass(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   settle();
-  state.counters["bytes"] = benchmark::Counter(static_cast<double>(sent - first) / static_cast<double>(state.iterations()));
+  state.counters["bytes"] =
+      benchmark::Counter(static_cast<double>(sent - first) / static_cast<double>(state.iterations()));
   testing::FreshScreen();  // the terminal put away
   if (terminal) {
     close(far);

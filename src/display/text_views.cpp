@@ -50,9 +50,10 @@ CharacterSpan CharactersOf(const PixelRect& area) {
 void CellAndBehind(const EditorState& s, const Level& level, const ViewCell& cell, TileId& own, TileId& behind) {
   own = CellAt(level, CellIndexOf(s, level, cell));
   behind = own;
-  if (cell.View == SliceView::Top && s.Layer >= 1) behind = ReadCell(level, cell.H, cell.V, s.Layer - 1);
-  if (cell.View == SliceView::SideA && s.SliceX < level.Width - 1) behind = ReadCell(level, s.SliceX + 1, cell.H, cell.V);
-  if (cell.View == SliceView::SideB && s.SliceY < level.Length - 1) behind = ReadCell(level, cell.H, s.SliceY + 1, cell.V);
+  const bool top = cell.View == SliceView::Top, sideA = cell.View == SliceView::SideA;
+  if (top && s.Layer >= 1) behind = ReadCell(level, cell.H, cell.V, s.Layer - 1);
+  if (sideA && s.SliceX < level.Width - 1) behind = ReadCell(level, s.SliceX + 1, cell.H, cell.V);
+  if (!top && !sideA && s.SliceY < level.Length - 1) behind = ReadCell(level, cell.H, s.SliceY + 1, cell.V);
 }
 
 void DrawView(const EditorState& s, const Level& level, SliceView view, const ShownPart& p) {
@@ -71,7 +72,9 @@ void DrawView(const EditorState& s, const Level& level, SliceView view, const Sh
       const char32_t initial = looks.Initial[own != 0 ? own : behind];
       const CharacterSpan c = CharactersOf(PixelsOfCell(s, level, cell));
       for (int32_t row = c.FirstRow; row <= c.LastRow; ++row) {
-        for (int32_t column = c.FirstColumn; column <= c.LastColumn; ++column) PaintTextCell(row, column, colour, initial);
+        for (int32_t column = c.FirstColumn; column <= c.LastColumn; ++column) {
+          PaintTextCell(row, column, colour, initial);
+        }
       }
       if (s.GridVisible == 1) MarkTextCell(c.FirstRow, c.FirstColumn, GridDot, GridDotColour);
     }

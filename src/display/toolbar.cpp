@@ -79,7 +79,9 @@ uint32_t MarkColourOn(uint32_t colour) {
   return 2 * r + 5 * g + b > 8 * 128 ? 0xFF000000 : 0xFFFFFFFF;
 }
 
-void MarkBox(const ToolbarBox& b) { MarkTextCell(RowOf(b), ColumnOf(b), CurrentMark, MarkColourOn(ToolbarBoxColour(b))); }
+void MarkBox(const ToolbarBox& b) {
+  MarkTextCell(RowOf(b), ColumnOf(b), CurrentMark, MarkColourOn(ToolbarBoxColour(b)));
+}
 
 void DrawToolbarBox(const ToolbarBox& b) {
   DrawBox(static_cast<float>(b.Left), static_cast<float>(b.Top), static_cast<float>(b.Right),
