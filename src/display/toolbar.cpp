@@ -210,9 +210,8 @@ void PrintPanelReadouts(const EditorState& state, const Level& level) {
   const ViewCell cell = ViewCellAt(state, level, state.MouseX, state.MouseY);
   if (state.MouseX >= 0 && cell.View != SliceView::None) {
     const TileId tile = CellAt(level, CellIndexOf(state, level, cell));
-    int32_t x = cell.H, y = cell.V, z = state.Layer;
-    if (cell.View == SliceView::SideA) x = state.SliceX, y = cell.H, z = cell.V;
-    if (cell.View == SliceView::SideB) y = state.SliceY, z = cell.V;
+    int32_t x, y, z;
+    LevelCellOf(state, cell, x, y, z);
     line(PointerLine, "at " + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(z) + " " +
                           BlockName(tile));
   }

@@ -123,10 +123,16 @@ PixelRect PixelsOfCell(const EditorState& s, const Level& level, const ViewCell&
 }
 
 size_t CellIndexOf(const EditorState& s, const Level& level, const ViewCell& cell) {
+  int32_t x, y, z;
+  LevelCellOf(s, cell, x, y, z);
+  return CellIndex(level, x, y, z);
+}
+
+void LevelCellOf(const EditorState& s, const ViewCell& cell, int32_t& x, int32_t& y, int32_t& z) {
   switch (cell.View) {
-    case SliceView::Top: return CellIndex(level, cell.H, cell.V, s.Layer);
-    case SliceView::SideA: return CellIndex(level, s.SliceX, cell.H, cell.V);
-    default: return CellIndex(level, cell.H, s.SliceY, cell.V);
+    case SliceView::Top: x = cell.H, y = cell.V, z = s.Layer; break;
+    case SliceView::SideA: x = s.SliceX, y = cell.H, z = cell.V; break;
+    default: x = cell.H, y = s.SliceY, z = cell.V; break;
   }
 }
 

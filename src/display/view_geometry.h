@@ -75,6 +75,8 @@ PixelRect PixelsOfCell(const EditorState& state, const Level& level, const ViewC
 // The level cell that a view cell shows: in the top view's layer or a side
 // view's plane as they are now.
 size_t CellIndexOf(const EditorState& state, const Level& level, const ViewCell& cell);
+// The same cell as x, y and the height.
+void LevelCellOf(const EditorState& state, const ViewCell& cell, int32_t& x, int32_t& y, int32_t& z);
 
 // Slices and pans held within the level (after a Load, New or undo of one).
 void FitStateToLevel(EditorState& state, const Level& level);

@@ -52,12 +52,8 @@ std::string SizeText(const Clipboard& c) { return terrafix::SizeText(c.Width, c.
 // The level cell under the pointer (not the plane above the top); false for none.
 bool CellUnderPointer(const EditorState& s, const Level& level, int32_t& x, int32_t& y, int32_t& z) {
   const ViewCell cell = ViewCellAt(s, level, s.MouseX, s.MouseY);
-  switch (cell.View) {
-    case SliceView::Top: x = cell.H, y = cell.V, z = s.Layer; break;
-    case SliceView::SideA: x = s.SliceX, y = cell.H, z = cell.V; break;
-    case SliceView::SideB: x = cell.H, y = s.SliceY, z = cell.V; break;
-    default: return false;
-  }
+  if (cell.View == SliceView::None) return false;
+  LevelCellOf(s, cell, x, y, z);
   return z < level.Height;
 }
 

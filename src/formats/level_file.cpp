@@ -19,7 +19,7 @@ void PutInt(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
 std::vector<uint8_t> TemplateHeaderFor(const Level& level, const HeaderTemplate& header,
                                        const std::optional<LevelSpawn>& spawn, std::string& note) {
   std::vector<uint8_t> before(header.HeaderBytes.begin(), header.HeaderBytes.begin() + HeaderLength);
-  const bool newSize = level.Width != NewLevelWidth || level.Length != NewLevelLength || level.Height != NewLevelHeight;
+  const bool newSize = !HasNewLevelSize(level);
   if (!newSize && !spawn) return before;
   // The game's level object names its x extent `width`, its y extent
   // `height` and its vertical extent `depth`; its spawn is in the same axes.

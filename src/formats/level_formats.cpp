@@ -44,9 +44,7 @@ std::span<const LevelFormat> LevelFormats() { return Formats; }
 std::optional<LevelSpawn> OwnSpawn(const Level& level, const HeaderTemplate& header) {
   if (level.Form.Of == LevelForm::Kind::Template) {
     // The template's header is a level's own only at the template's size.
-    const bool templateSize =
-        level.Width == NewLevelWidth && level.Length == NewLevelLength && level.Height == NewLevelHeight;
-    if (!templateSize) return std::nullopt;
+    if (!HasNewLevelSize(level)) return std::nullopt;
     return FindGameLevel(std::span(header.HeaderBytes).first(HeaderLength)).Spawn;
   }
   const LevelFormat* format = FormatOfKind(level.Form.Of);

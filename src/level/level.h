@@ -46,6 +46,12 @@ struct Level {
   std::string Name;  // empty for a level never loaded or saved
 };
 
+// Whether the level has the size New makes without being asked one (the
+// template's).
+inline bool HasNewLevelSize(const Level& level) {
+  return level.Width == NewLevelWidth && level.Length == NewLevelLength && level.Height == NewLevelHeight;
+}
+
 inline size_t PlanCells(const Level& level) { return static_cast<size_t>(level.Width) * static_cast<size_t>(level.Length); }
 
 // A cell's place: its index in Cells, or past them in TopPlane for z = Height.
